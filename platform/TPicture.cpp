@@ -1,0 +1,8 @@
+#include "platform/TPicture.h"
+
+TPicture::TPicture() {
+  bitmap_.OnChange = [this] {
+    if (OnChange)
+      OnChange();
+  };
+}

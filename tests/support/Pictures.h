@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/TBitmap.h"
+#include "transforms/Pixel.h"
+
+// Pictures built in code, and their pixels read back, for tests.
+
+// A 32-bit bitmap of the given size whose rows, top to bottom, hold `pixels`.
+std::unique_ptr<TBitmap> MakeBitmap(int width, int height, const std::vector<Pixel32>& pixels);
+void FillBitmap(TBitmap& bitmap, int width, int height, const std::vector<Pixel32>& pixels);
+
+// Pixel number n (1, 2, ...) with distinct blue, green, red and fourth bytes, so that a moved or
+// rewritten byte shows.
+Pixel32 NumberedPixel(int n);
+std::vector<Pixel32> NumberedPixels(int count);
+// The numbered pixels in the order the given numbers list them.
+std::vector<Pixel32> PixelsNumbered(const std::vector<int>& numbers);
+
+// Every pixel of a bitmap, rows top to bottom, read as 32-bit words (a 24-bit bitmap reads with
+// a fourth byte of 0).
+std::vector<Pixel32> PixelsOf(const TBitmap& bitmap);
+// The same with the fourth byte cleared, for where its value is not part of the result.
+std::vector<Pixel32> ColoursOf(const TBitmap& bitmap);
+std::vector<Pixel32> ColoursOf(std::vector<Pixel32> pixels);

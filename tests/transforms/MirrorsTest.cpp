@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/Pictures.h"
+#include "transforms/Transforms.h"
+
+namespace {
+
+struct MirrorCase {
+  std::string name;
+  int width;
+  int height;
+  std::vector<int> left_right;  // pixel numbers, row by row, of the expected result
+  std::vector<int> top_bottom;
+  std::vector<int> half_turn;
+};
+
+class MirrorsTest : public testing::TestWithParam<MirrorCase> {};
+
+std::vector<Pixel32> Mirrored(Transform mirror, int width, int height) {
+  auto bitmap = MakeBitmap(width, height, NumberedPixels(width * height));
+  mirror(*bitmap);
+  EXPECT_EQ(bitmap->GetWidth(), width);
+  EXPECT_EQ(bitmap->GetHeight(), height);
+  return PixelsOf(*bitmap);
+}
+
+TEST_P(MirrorsTest, MovesWholePixelsToTheirMirrorPlace) {
+  const MirrorCase& c = GetParam();
+  EXPECT_EQ(Mirrored(MirrorLeftRight, c.width, c.height), PixelsNumbered(c.left_right));
+  EXPECT_EQ(Mirrored(MirrorTopBottom, c.width, c.height), PixelsNumbered(c.top_bottom));
+  EXPECT_EQ(Mirrored(MirrorDiagonal, c.width, c.height), PixelsNumbered(c.half_turn));
+}
+
+// Numbered pixels carry distinct fourth bytes, so every expectation also checks that the fourth
+// byte travels with its pixel.
+INSTANTIATE_TEST_SUITE_P(
+    SmallPictures, MirrorsTest,
+    testing::Values(MirrorCase{"Empty", 0, 0, {}, {}, {}}, MirrorCase{"NoRows", 3, 0, {}, {}, {}},
+                    MirrorCase{"NoColumns", 0, 3, {}, {}, {}},
+                    MirrorCase{"OnePixel", 1, 1, {1}, {1}, {1}},
+                    MirrorCase{"OneColumn", 1, 3, {1, 2, 3}, {3, 2, 1}, {3, 2, 1}},
+                    MirrorCase{"OneRow", 3, 1, {3, 2, 1}, {1, 2, 3}, {3, 2, 1}},
+                    MirrorCase{"ThreeByThree",
+                               3,
+                               3,
+                               {3, 2, 1, 6, 5, 4, 9, 8, 7},
+                               {7, 8, 9, 4, 5, 6, 1, 2, 3},
+                               {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+                    MirrorCase{"FourByTwo",
+                               4,
+                               2,
+                               {4, 3, 2, 1, 8, 7, 6, 5},
+                               {5, 6, 7, 8, 1, 2, 3, 4},
+                               {8, 7, 6, 5, 4, 3, 2, 1}},
+                    MirrorCase{"FiveByThree",
+                               5,
+                               3,
+                               {5, 4, 3, 2, 1, 10, 9, 8, 7, 6, 15, 14, 13, 12, 11},
+                               {11, 12, 13, 14, 15, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5},
+                               {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}}),
+    [](const testing::TestParamInfo<MirrorCase>& info) { return info.param.name; });
+
+// Each mirror, applied twice, gives the picture back; and every pixel lands where the mirror's
+// own formula says, on odd and even sizes, the sizes of the built-in picture included.
+TEST(MirrorsTest, FollowTheirFormulaAndUndoThemselves) {
+  struct Mirror {
+    Transform transform;
+    int (*source_x)(int x, int width);
+    int (*source_y)(int y, int height);
+  };
+  const Mirror mirrors[] = {
+      {MirrorLeftRight, [](int x, int w) { return w - 1 - x; }, [](int y, int) { return y; }},
+      {MirrorTopBottom, [](int x, int) { return x; }, [](int y, int h) { return h - 1 - y; }},
+      {MirrorDiagonal, [](int x, int w) { return w - 1 - x; },
+       [](int y, int h) { return h - 1 - y; }},
+  };
+  const int sizes[][2] = {{2, 2}, {7, 9}, {8, 16}, {17, 33}, {336, 391}};
+  for (const Mirror& mirror : mirrors) {
+    for (const auto& [width, height] : sizes) {
+      const std::vector<Pixel32> source = NumberedPixels(width * height);
+      auto bitmap = MakeBitmap(width, height, source);
+      mirror.transform(*bitmap);
+      const std::vector<Pixel32> once = PixelsOf(*bitmap);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const int from = mirror.source_y(y, height) * width + mirror.source_x(x, width);
+          ASSERT_EQ(once[y * width + x], source[from])
+              << width << "x" << height << " at " << x << "," << y;
+        }
+      }
+      mirror.transform(*bitmap);
+      EXPECT_EQ(PixelsOf(*bitmap), source) << width << "x" << height;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+# Sourced by ./run and ./test: installs the Debian packages that are missing, and nothing else.
+
+# Packages that building the program needs.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-nanum)
+# Packages that the tests and benchmarks need besides.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+
+missing_packages() {
+  local package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
+      echo "$package"
+  done
+}
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    return 1
+  fi
+}
+
+# ensure_packages PACKAGE...: installs those not yet installed, with apt-get.
+ensure_packages() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
+    echo "This is not a Debian or Ubuntu system. Please install: ${missing[*]}" >&2
+    exit 1
+  fi
+  if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386 || { echo "Cannot add the i386 architecture." >&2; exit 1; }
+  fi
+  echo "Installing ${missing[*]} ..."
+  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
+     ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+       "${missing[@]}" >/dev/null; then
+    echo "Could not install: ${missing[*]}. Install them as root and run this again." >&2
+    exit 1
+  fi
+}
