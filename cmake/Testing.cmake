@@ -1,5 +1,23 @@
-find_package(GTest REQUIRED)
 include(GoogleTest)
+
+# Debian packages GoogleTest as sources besides the native library; a Windows build compiles
+# those sources with its own compiler, because a Linux libgtest cannot link into a .exe.
+if(CMAKE_CROSSCOMPILING OR WIN32)
+  set(MIRROR_GRAY_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${MIRROR_GRAY_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL
+                   SYSTEM)
+  # Its code is not ours to keep warning-free under our flags.
+  set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+  foreach(library gtest gtest_main)
+    if(NOT TARGET GTest::${library})
+      add_library(GTest::${library} ALIAS ${library})
+    endif()
+  endforeach()
+else()
+  find_package(GTest REQUIRED)
+endif()
 
 # One GoogleTest executable. Natively every case becomes its own CTest test; under an emulator
 # the binary runs once and must print GoogleTest's own verdict, since a silent exit proves nothing.

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 // The root of every error the program reports: a message for the person at the screen.
 class Exception : public std::exception {

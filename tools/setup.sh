@@ -2,8 +2,15 @@
 
 # Packages that building the program needs.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-nanum)
-# Packages that the tests and benchmarks need besides.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
+# Packages that the tests and benchmarks need besides; the second line is for the test that runs
+# the program on a virtual display under a window manager and clicks it.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev
+               xvfb openbox xdotool x11-utils imagemagick python3)
+# Packages that cross-building the Windows program and running its tests under Wine need besides:
+# GoogleTest's sources, and the fonts and X libraries Wine only recommends.
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386
+                  fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 xvfb
+                  fonts-nanum)
 
 missing_packages() {
   local package

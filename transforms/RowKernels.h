@@ -3,6 +3,7 @@
 #include "transforms/Pixel.h"
 
 // The per-row work of each transform. `width` pixels a row; distinct rows never overlap.
+// Each call takes the fastest path this CPU has (see RowPaths.h), picked at the first call.
 void ReverseRow(Pixel32* row, int width);
 void SwapRows(Pixel32* __restrict upper, Pixel32* __restrict lower, int width);
 void SwapRowsReversed(Pixel32* __restrict upper, Pixel32* __restrict lower, int width);

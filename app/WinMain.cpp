@@ -1,0 +1,19 @@
+#include <windows.h>
+
+#include <memory>
+
+#include "app/Program.h"
+#include "platform/TApplication.h"
+#include "platform/win32/Win32Backend.h"
+#include "platform/win32/Win32Resources.h"
+
+// The program takes nothing from how it was started: no arguments, no show command.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  const Win32Resources resources;
+  const std::unique_ptr<Backend> backend = MakeWin32Backend();
+  TApplication application(*backend, resources);
+  Application = &application;
+  const int exit_code = RunProgram();
+  Application = nullptr;
+  return exit_code;
+}

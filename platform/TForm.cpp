@@ -1,0 +1,6 @@
+#include "platform/TForm.h"
+
+void TForm::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  ContentChanged();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Raises an Exception unless Qt has somewhere to open windows: without one it would abort.
+void RequireDisplay(int argc, char** argv);

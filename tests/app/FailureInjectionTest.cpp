@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppResources.h"
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "platform/PixelMemory.h"
+#include "platform/TApplication.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/RecordingBackend.h"
+#include "transforms/Transforms.h"
+
+namespace {
+
+// Runs the real program on a backend without windows, with one pixel allocation made to fail.
+class FailureInjectionTest : public testing::Test {
+ protected:
+  int Run() {
+    TApplication application(backend_, resources_);
+    Application = &application;
+    const int exit_code = RunProgram();
+    Application = nullptr;
+    Form1 = nullptr;
+    return exit_code;
+  }
+
+  // What the window shows, read while the loop runs.
+  struct Shown {
+    std::vector<Pixel32> left;
+    std::vector<Pixel32> right;
+    int right_width = 0;
+  };
+  static Shown ShownNow() {
+    return {PixelsOf(Form1->Image1->GetPicture().GetBitmap()),
+            PixelsOf(Form1->Image2->GetPicture().GetBitmap()), Form1->Image2->GetWidth()};
+  }
+
+  EmbeddedResources resources_{AppResourceFiles()};
+  RecordingBackend backend_;
+};
+
+TEST_F(FailureInjectionTest, EveryFailingStartUpAllocationIsReportedOnceAndEndsWithOne) {
+  int allocations = 0;
+  for (int failing = 1;; ++failing) {
+    backend_.messages.clear();
+    PixelAllocationFailure failure(failing);
+    const int exit_code = Run();
+    if (backend_.messages.empty()) {
+      EXPECT_EQ(exit_code, 0);
+      allocations = failure.AllocationsSeen();
+      break;
+    }
+    EXPECT_EQ(exit_code, 1) << failing;
+    ASSERT_EQ(backend_.messages.size(), 1u) << failing;
+    EXPECT_NE(backend_.messages[0].find("memory"), std::string::npos) << backend_.messages[0];
+  }
+  EXPECT_GE(allocations, 1);
+}
+
+// After a click on "Gray", each allocation of a click on "대각대칭" is made to fail in turn;
+// then the same click without a failure shows the half turn.
+TEST_F(FailureInjectionTest, AFailingClickIsShownOnceAndLeavesTheWindowAsItWas) {
+  int failed_clicks = 0;
+  backend_.loop = [this, &failed_clicks](TForm&) {
+    Form1->Button4->Click();
+    const Shown before = ShownNow();
+    auto turned = MakeBitmap(Form1->Image1->GetWidth(), Form1->Image1->GetHeight(),
+                             ColoursOf(before.left));
+    MirrorDiagonal(*turned);
+
+    for (int failing = 1;; ++failing) {
+      const std::size_t messages = backend_.messages.size();
+      bool failed = false;
+      {
+        PixelAllocationFailure failure(failing);
+        Application->HandleEvent([] { Form1->Button3->Click(); });
+        failed = failure.AllocationsSeen() >= failing;
+      }
+      if (!failed) break;
+      ++failed_clicks;
+      EXPECT_EQ(backend_.messages.size(), messages + 1) << failing;
+      const Shown after = ShownNow();
+      EXPECT_EQ(after.left, before.left) << failing;
+      EXPECT_EQ(after.right, before.right) << failing;
+      EXPECT_EQ(after.right_width, before.right_width) << failing;
+    }
+    EXPECT_EQ(ColoursOf(ShownNow().right), ColoursOf(*turned));
+  };
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_GE(failed_clicks, 2);
+  ASSERT_EQ(backend_.messages.size(), static_cast<std::size_t>(failed_clicks));
+  for (const std::string& message : backend_.messages) {
+    EXPECT_NE(message.find("memory"), std::string::npos) << message;
+  }
+}
+
+}  // namespace

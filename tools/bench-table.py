@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Prints the transforms benchmark as a Markdown table of medians and ratios to Memcpy.
+
+Runs build/release/bench/transforms_bench (or reads the JSON of an earlier run), takes the
+median of each benchmark, divides it by the median of Memcpy at the same size in the same run,
+and checks the result against the targets and against the other libraries measured beside it.
+Ratios from different runs are not compared: the machine's speed changes from run to run.
+
+    tools/bench-table.py                     # runs the benchmark, 10 repetitions
+    tools/bench-table.py --save run.json     # the same, keeping the raw JSON
+    tools/bench-table.py --json run.json     # a table from an earlier run
+    tools/bench-table.py -- --benchmark_filter=Mirror   # arguments for the benchmark
+
+Exits with 1 when a target is missed or a peer is faster, 0 otherwise.
+"""
+
+import argparse
+import json
+import pathlib
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SIZES = ("336/391", "4096/4096")
+
+# Highest median allowed, as a multiple of Memcpy at the same size.
+TARGETS = {
+    "MirrorLeftRight": (0.8, 0.9),
+    "MirrorTopBottom": (0.8, 0.75),
+    "MirrorDiagonal": (0.8, 0.65),
+    "ConvertToGray": (1.5, 0.7),
+    "Expand24To32": (1.5, 0.9),
+    "ApplyTransform": (5.0, 4.0),
+}
+
+# Each transform must beat every one of these at every size.
+PEERS = {
+    "MirrorLeftRight": ("Peer_OpenCvFlipLeftRight", "Peer_QtMirrorLeftRight"),
+    "MirrorTopBottom": ("Peer_OpenCvFlipTopBottom", "Peer_QtMirrorTopBottom"),
+    "MirrorDiagonal": ("Peer_OpenCvFlipBoth", "Peer_QtMirrorBoth"),
+    "ConvertToGray": ("Peer_OpenCvGray", "Peer_QtGray"),
+}
+
+TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def run_benchmark(binary, repetitions, extra):
+    command = [str(binary), "--benchmark_format=json",
+               f"--benchmark_repetitions={repetitions}",
+               "--benchmark_report_aggregates_only=true", *extra]
+    print("Running:", " ".join(command), file=sys.stderr)
+    return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True).stdout
+
+
+def medians(report):
+    """{(name, size): median real time in ns} from a Google Benchmark JSON report."""
+    found = {}
+    for entry in report["benchmarks"]:
+        if entry.get("aggregate_name") != "median":
+            continue
+        name, _, size = entry["run_name"].partition("/")
+        found[(name, size)] = entry["real_time"] * TO_NS[entry.get("time_unit", "ns")]
+    return found
+
+
+def show_time(ns):
+    if ns >= 1e6:
+        return f"{ns / 1e6:.2f} ms"
+    return f"{ns / 1e3:.1f} µs"
+
+
+def show_size(size):
+    return size.replace("/", " x ")
+
+
+def table(times):
+    memcpy = {size: times[("Memcpy", size)] for size in SIZES if ("Memcpy", size) in times}
+    rows = ["| benchmark | size | median | x Memcpy | target | result | fastest peer | result |",
+            "| --- | --- | --- | --- | --- | --- | --- | --- |"]
+    failures = 0
+    ours = ["Memcpy", *TARGETS]
+    peers = sorted({name for name, _ in times if name.startswith("Peer_")})
+    others = sorted({name for name, _ in times} - set(ours) - set(peers))
+    for name in ours + others + peers:
+        for index, size in enumerate(SIZES):
+            if (name, size) not in times or size not in memcpy:
+                continue
+            time = times[(name, size)]
+            ratio = time / memcpy[size]
+            target = result = best_peer = beaten = ""
+            if name in TARGETS:
+                limit = TARGETS[name][index]
+                target = f"<= {limit:g}"
+                result = "PASS" if ratio <= limit else "FAIL"
+                failures += result == "FAIL"
+            measured_peers = [p for p in PEERS.get(name, ()) if (p, size) in times]
+            if measured_peers:
+                fastest = min(measured_peers, key=lambda p: times[(p, size)])
+                best_peer = f"{fastest} {times[(fastest, size)] / memcpy[size]:.2f}"
+                beaten = "PASS" if time < times[(fastest, size)] else "FAIL"
+                failures += beaten == "FAIL"
+            rows.append(f"| {name} | {show_size(size)} | {show_time(time)} | {ratio:.2f} "
+                        f"| {target} | {result} | {best_peer} | {beaten} |")
+    missing = [name for name in TARGETS for size in SIZES if (name, size) not in times]
+    return rows, failures, missing
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    source = parser.add_mutually_exclusive_group()
+    source.add_argument("--json", type=pathlib.Path, help="read this JSON report, run nothing")
+    source.add_argument("--bench", type=pathlib.Path,
+                        default=ROOT / "build/release/bench/transforms_bench",
+                        help="benchmark to run (default: %(default)s)")
+    parser.add_argument("--repetitions", type=int, default=10)
+    parser.add_argument("--save", type=pathlib.Path, help="keep the JSON report of the run here")
+    parser.add_argument("extra", nargs="*", help="arguments for the benchmark, after --")
+    args = parser.parse_args()
+
+    if args.json:
+        text = args.json.read_text()
+    else:
+        text = run_benchmark(args.bench, args.repetitions, args.extra)
+        if args.save:
+            args.save.write_text(text)
+    report = json.loads(text)
+
+    context = report.get("context", {})
+    print(f"Medians of {context.get('executable', 'the benchmark')}, {context.get('date', '')}, "
+          f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
+          f"load {' '.join(f'{l:.2f}' for l in context.get('load_avg', []))}.\n")
+    rows, failures, missing = table(medians(report))
+    print("\n".join(rows))
+    if missing:
+        print(f"\nNot measured: {', '.join(sorted(set(missing)))}.")
+    print(f"\n{'All targets met.' if not failures and not missing else f'{failures} checks failed.'}")
+    return 1 if failures or missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
