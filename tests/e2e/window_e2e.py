@@ -3,7 +3,8 @@
 with the mouse and checks the pixels on screen; then closes the window through the window
 manager and expects the program to end with 0.
 
-Usage: window_e2e.py PATH_TO_MIRROR_GRAY
+Usage: window_e2e.py PATH_TO_MIRROR_GRAY [--screenshot PNG]
+With --screenshot it also saves the window, frame included, as it shows the half turn.
 """
 
 import os
@@ -222,7 +223,13 @@ def close_and_wait(session, app):
     check(exit_code == 0, f"the program ended with {exit_code}: {errors}")
 
 
-def run(program):
+def save_window(session, path):
+    left, top, width, height = OUTER_BOUNDS
+    subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+                    "+repage", path], env=session.env, check=True, timeout=WAIT_SECONDS)
+
+
+def run(program, screenshot=None):
     with Session(program) as session:
         session.start_display()
         session.start_window_manager()
@@ -243,18 +250,22 @@ def run(program):
             check(session.screenshot().crop(*area(client, PICTURE)) == picture,
                   f"the picture changed after {button}")
             print(f"ok {button}")
+            if screenshot and button == "Button3":
+                save_window(session, screenshot)
 
         close_and_wait(session, app)
         print("ok closed, exit code 0")
 
 
 def main():
-    if len(sys.argv) != 2:
+    arguments = sys.argv[1:]
+    if len(arguments) not in (1, 3) or (len(arguments) == 3 and arguments[1] != "--screenshot"):
         print(__doc__, file=sys.stderr)
         return 2
+    screenshot = os.path.abspath(arguments[2]) if len(arguments) == 3 else None
     started = time.monotonic()
     try:
-        run(os.path.abspath(sys.argv[1]))
+        run(os.path.abspath(arguments[0]), screenshot)
     except (Failure, subprocess.SubprocessError, OSError) as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
