@@ -119,6 +119,8 @@ LRESULT FormFace::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM
       return OnEraseBackground(window, reinterpret_cast<HDC>(wparam));
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_.get());
+    case DM_GETDEFID:
+      return OnGetDefaultId(window);
     case WM_ACTIVATE:
       OnActivate(window, wparam);
       break;
@@ -145,6 +147,16 @@ void FormFace::OnCommand(WPARAM wparam, LPARAM lparam) {
       return;
     }
   }
+}
+
+// Enter presses the button that has the focus, as in a dialog whose default button follows it.
+LRESULT FormFace::OnGetDefaultId(HWND window) const {
+  HWND focused = GetFocus();
+  if (focused == nullptr || GetParent(focused) != window ||
+      !(SendMessageW(focused, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
+    return 0;
+  }
+  return MAKELRESULT(GetDlgCtrlID(focused), DC_HASDEFID);
 }
 
 LRESULT FormFace::OnEraseBackground(HWND window, HDC dc) const {

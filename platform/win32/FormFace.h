@@ -25,6 +25,7 @@ class FormFace final : public WindowFace {
 
  private:
   void OnCommand(WPARAM wparam, LPARAM lparam);
+  LRESULT OnGetDefaultId(HWND window) const;
   LRESULT OnEraseBackground(HWND window, HDC dc) const;
   void OnActivate(HWND window, WPARAM wparam);
   void OnSetFocus(HWND window) const;

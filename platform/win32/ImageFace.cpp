@@ -53,6 +53,7 @@ LRESULT ImageFace::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARA
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    // A picture area draws no text, but answers with the form's font as every control does.
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wparam);
       return 0;

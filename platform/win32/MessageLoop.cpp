@@ -20,8 +20,8 @@ void MessageLoop::Run(HWND main_window) {
 }
 
 void MessageLoop::WindowDestroyed(HWND window) noexcept {
-  // A form destroyed after its loop, when the program tears it down, must not leave a quit
-  // message for a later loop.
+  // Only the running loop's own window ends it: a quit message posted with no loop running
+  // would end the next loop at once.
   if (window == main_window_)
     PostQuitMessage(0);
 }

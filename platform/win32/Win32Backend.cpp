@@ -49,7 +49,9 @@ class Win32Backend final : public Backend {
     FormFace& face = *owned_face;
     form.SetFace(std::move(owned_face));
     const ParentWindow parent = face.AsParent();
-    int id = 1;
+    // Ids 1 to 11 are the dialog manager's IDOK, IDCANCEL and so on: Enter and Escape would
+    // press a control that bore one.
+    int id = 100;
     for (TControl* control : ControlsInCreationOrder(form)) {
       if (auto* image = dynamic_cast<TImage*>(control)) {
         image->SetFace(std::make_unique<ImageFace>(*image, parent, id, loop_));

@@ -4,6 +4,13 @@
 
 #include "platform/win32/Win32Text.h"
 
+WindowFace::~WindowFace() {
+  // The derived face is gone already: the messages of the window's destruction go to the
+  // default procedure. The model tears a form down after its loop, so none ends a loop either.
+  if (window_)
+    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+}
+
 void WindowFace::BoundsChanged() {
   MoveWindow(Handle(), control_.GetLeft(), control_.GetTop(), control_.GetWidth(),
              control_.GetHeight(), TRUE);

@@ -12,6 +12,10 @@
 // destroyed it with its parent.
 class WindowFace : public ControlFace {
  public:
+  ~WindowFace() override;
+  WindowFace(const WindowFace&) = delete;
+  WindowFace& operator=(const WindowFace&) = delete;
+
   HWND Handle() const { return window_.get(); }
 
   // Puts the window at the control's bounds: outer bounds on the screen for a top-level window,

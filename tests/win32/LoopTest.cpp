@@ -52,9 +52,9 @@ TEST(LoopTest, RunShowsTheWindowWithTheFirstButtonFocusedUntilTheWindowIsClosed)
   EXPECT_TRUE(program.Messages().empty());
 }
 
-// By keyboard alone: Space presses the focused button, Tab moves on to the next, round again
-// after the last.
-TEST(LoopTest, TabAndSpaceWorkTheButtons) {
+// By keyboard alone: Enter presses the button that has the focus from the start, Tab moves on
+// to the next, round again after the last, and Space presses the focused button too.
+TEST(LoopTest, TabSpaceAndEnterWorkTheButtons) {
   ProgramWindow program;
   HWND result = program.WindowOf("Image2");
   const auto expect_showing = [&](Transform transform, const char* button) {
@@ -65,7 +65,7 @@ TEST(LoopTest, TabAndSpaceWorkTheButtons) {
     };
   };
   const LoopScript script({
-      [] { PressKey(VK_SPACE); },
+      [] { PressKey(VK_RETURN); },
       expect_showing(MirrorLeftRight, "Button1"),
       [] { PressKey(VK_TAB); },
       [] { PressKey(VK_SPACE); },
@@ -77,10 +77,9 @@ TEST(LoopTest, TabAndSpaceWorkTheButtons) {
       [] { PressKey(VK_SPACE); },
       expect_showing(ConvertToGray, "Button4"),
       [] { PressKey(VK_TAB); },
-      [&] {
-        EXPECT_EQ(GetFocus(), program.WindowOf("Button1"));
-        Close(program);
-      },
+      [] { PressKey(VK_SPACE); },
+      expect_showing(MirrorLeftRight, "Button1"),
+      [&] { Close(program); },
   });
 
   program.Application().Run();
