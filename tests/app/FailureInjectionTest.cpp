@@ -3,13 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppResources.h"
-#include "app/Program.h"
 #include "app/Unit1.h"
 #include "platform/PixelMemory.h"
 #include "platform/TApplication.h"
+#include "tests/app/HeadlessProgram.h"
 #include "tests/support/Pictures.h"
-#include "tests/support/RecordingBackend.h"
 #include "transforms/Transforms.h"
 
 namespace {
@@ -17,14 +15,7 @@ namespace {
 // Runs the real program on a backend without windows, with one pixel allocation made to fail.
 class FailureInjectionTest : public testing::Test {
  protected:
-  int Run() {
-    TApplication application(backend_, resources_);
-    Application = &application;
-    const int exit_code = RunProgram();
-    Application = nullptr;
-    Form1 = nullptr;
-    return exit_code;
-  }
+  int Run() { return program_.Run(); }
 
   // What the window shows, read while the loop runs.
   struct Shown {
@@ -37,8 +28,8 @@ class FailureInjectionTest : public testing::Test {
             PixelsOf(Form1->Image2->GetPicture().GetBitmap()), Form1->Image2->GetWidth()};
   }
 
-  EmbeddedResources resources_{AppResourceFiles()};
-  RecordingBackend backend_;
+  HeadlessProgram program_;
+  RecordingBackend& backend_ = program_.GetBackend();
 };
 
 TEST_F(FailureInjectionTest, EveryFailingStartUpAllocationIsReportedOnceAndEndsWithOne) {
@@ -66,8 +57,8 @@ TEST_F(FailureInjectionTest, AFailingClickIsShownOnceAndLeavesTheWindowAsItWas) 
   backend_.loop = [this, &failed_clicks](TForm&) {
     Form1->Button4->Click();
     const Shown before = ShownNow();
-    auto turned = MakeBitmap(Form1->Image1->GetWidth(), Form1->Image1->GetHeight(),
-                             ColoursOf(before.left));
+    auto turned =
+        MakeBitmap(Form1->Image1->GetWidth(), Form1->Image1->GetHeight(), ColoursOf(before.left));
     MirrorDiagonal(*turned);
 
     for (int failing = 1;; ++failing) {
@@ -78,7 +69,8 @@ TEST_F(FailureInjectionTest, AFailingClickIsShownOnceAndLeavesTheWindowAsItWas) 
         Application->HandleEvent([] { Form1->Button3->Click(); });
         failed = failure.AllocationsSeen() >= failing;
       }
-      if (!failed) break;
+      if (!failed)
+        break;
       ++failed_clicks;
       EXPECT_EQ(backend_.messages.size(), messages + 1) << failing;
       const Shown after = ShownNow();

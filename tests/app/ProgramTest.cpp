@@ -4,30 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "app/AppResources.h"
-#include "app/Program.h"
 #include "app/Unit1.h"
 #include "platform/TApplication.h"
-#include "tests/support/RecordingBackend.h"
-#include "tests/support/ResourceOverride.h"
+#include "tests/app/HeadlessProgram.h"
 
 namespace {
 
 // Runs the program's entry logic on a backend without windows.
 class ProgramTest : public testing::Test {
  protected:
-  int Run() {
-    TApplication application(backend_, resources_);
-    Application = &application;
-    const int exit_code = RunProgram();
-    Application = nullptr;
-    Form1 = nullptr;
-    return exit_code;
-  }
+  int Run() { return program_.Run(); }
 
-  EmbeddedResources embedded_{AppResourceFiles()};
-  ResourceOverride resources_{embedded_};
-  RecordingBackend backend_;
+  HeadlessProgram program_;
+  RecordingBackend& backend_ = program_.GetBackend();
+  ResourceOverride& resources_ = program_.GetResources();
 };
 
 TEST_F(ProgramTest, ClosingTheWindowEndsTheProgramWithZero) {

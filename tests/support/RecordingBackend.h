@@ -14,7 +14,8 @@ class RecordingBackend : public Backend {
   void Initialize() override { ++initialized; }
   void Realize(TForm&, TApplication&) override { ++realized; }
   void Run(TForm& main_form) override {
-    if (loop) loop(main_form);
+    if (loop)
+      loop(main_form);
   }
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
 
