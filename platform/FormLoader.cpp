@@ -37,16 +37,6 @@ struct PropertySetter {
 template <class Target>
 using SetterTable = std::span<const PropertySetter<Target>>;
 
-// Built by appending: g++ 12 takes `"'" + std::string(name)` for an overlapping copy.
-std::string Quoted(std::string_view name) {
-  std::string quoted;
-  quoted.reserve(name.size() + 2);
-  quoted += '\'';
-  quoted += name;
-  quoted += '\'';
-  return quoted;
-}
-
 template <class Entry>
 std::string NamesOf(std::span<const Entry> entries) {
   std::string names;

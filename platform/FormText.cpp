@@ -45,16 +45,6 @@ std::string Abbreviated(std::string_view text) {
   return std::string(text.substr(0, kShown)) + "...";
 }
 
-// Built by appending: g++ 12 takes `"'" + std::string(name)` for an overlapping copy.
-std::string Quoted(std::string_view name) {
-  std::string quoted;
-  quoted.reserve(name.size() + 2);
-  quoted += '\'';
-  quoted += name;
-  quoted += '\'';
-  return quoted;
-}
-
 enum class TokenKind { kName, kInteger, kString, kSymbol, kEndOfLine, kEndOfText };
 
 struct Token {

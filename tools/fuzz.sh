@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 # clang's libFuzzer and sanitizer runtimes, and libstdc++'s headers, which clang uses.
-ensure_packages cmake ninja-build g++ clang libclang-rt-14-dev
+ensure_packages cmake ninja-build g++ "${FUZZ_PACKAGES[@]}"
 
 seconds="${FUZZ_SECONDS:-60}"
 out=build/fuzz
@@ -32,7 +32,7 @@ fuzz_one() {
   mkdir -p "$work" "$crashes"
   cp -r "fuzz/corpus/$target" "$work/corpus"
 
-  # Every seed of every target, not just its own: each reader must also refuse the others' data.
+  # Every seed of every target, not just its own: each reader must cope with the others' data too.
   if ! "$binary" "${common[@]}" "${seeds[@]}" >"$work/replay.log" 2>&1; then
     # libFuzzer keeps no copy of an input it was given as a file; the last one it ran failed.
     local seed

@@ -4,13 +4,15 @@
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-nanum)
 # Packages that the tests and benchmarks need besides; the second line is for the test that runs
 # the program on a virtual display under a window manager and clicks it.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev valgrind
                xvfb openbox xdotool x11-utils imagemagick python3)
 # Packages that cross-building the Windows program and running its tests under Wine need besides:
 # GoogleTest's sources, and the fonts and X libraries Wine only recommends.
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386
                   fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 xvfb
                   fonts-nanum)
+# Packages that fuzzing the readers needs besides: clang with its libFuzzer runtime.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 missing_packages() {
   local package

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct MirrorCase {
   std::vector<int> top_bottom;
   std::vector<int> half_turn;
 };
+
+// GoogleTest would otherwise print a case as raw bytes, unset ones included.
+void PrintTo(const MirrorCase& c, std::ostream* out) { *out << c.name; }
 
 class MirrorsTest : public testing::TestWithParam<MirrorCase> {};
 
