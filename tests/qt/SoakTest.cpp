@@ -58,6 +58,7 @@ TEST(SoakTest, TenThousandClicksShowExactResultsAndKeepMemoryFlat) {
     ClickWithMouse(program.ButtonOf(*(form.*kPresses[i].button)));
   }
   const long resident_at_start = ResidentBytes();
+  ASSERT_GT(resident_at_start, 0) << "no memory figure to compare";
 
   for (int click = 0; click < kClicks; ++click) {
     // Each round shifts by one, so every button follows every other.

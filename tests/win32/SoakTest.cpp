@@ -15,13 +15,14 @@
 
 namespace {
 
-// Memory committed to this process alone: what a leak makes grow.
-SIZE_T PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
+// Memory committed to this process alone: what a leak makes grow. (Wine leaves PrivateUsage at
+// 0; PagefileUsage is the same figure and Wine fills it in.)
+SIZE_T CommittedBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                       sizeof(counters));
-  return counters.PrivateUsage;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+    return 0;
+  return counters.PagefileUsage;
 }
 
 struct Press {
@@ -50,7 +51,8 @@ TEST(SoakTest, TwoThousandClicksShowExactResultsAndKeepMemoryFlat) {
     expected[i] = ColoursOf(*result);
     Click(program.WindowOf(kPresses[i].button));
   }
-  const SIZE_T private_at_start = PrivateBytes();
+  const SIZE_T committed_at_start = CommittedBytes();
+  ASSERT_GT(committed_at_start, 0u) << "no memory figure to compare";
 
   for (int click = 0; click < kClicks; ++click) {
     // Each round shifts by one, so every button follows every other.
@@ -62,11 +64,11 @@ TEST(SoakTest, TwoThousandClicksShowExactResultsAndKeepMemoryFlat) {
     }
   }
 
-  const SIZE_T private_at_end = PrivateBytes();
-  std::printf("private memory: %u KiB at the start, %u KiB after %d clicks\n",
-              static_cast<unsigned>(private_at_start / 1024),
-              static_cast<unsigned>(private_at_end / 1024), kClicks);
-  EXPECT_LT(private_at_end, private_at_start + kAllowedGrowth);
+  const SIZE_T committed_at_end = CommittedBytes();
+  std::printf("committed memory: %u KiB at the start, %u KiB after %d clicks\n",
+              static_cast<unsigned>(committed_at_start / 1024),
+              static_cast<unsigned>(committed_at_end / 1024), kClicks);
+  EXPECT_LT(committed_at_end, committed_at_start + kAllowedGrowth);
   EXPECT_TRUE(program.Messages().empty());
 }
 
