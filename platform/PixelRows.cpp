@@ -92,6 +92,7 @@ void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) 
 }
 
 // AVX2 shuffles bytes within each 16-byte half only, so the two reads fill one half each.
+// Unrolled twice: a group is only a few instructions besides the loop's own.
 [[gnu::target("avx2")]] void Expand24To32RowAvx2(const std::byte* source, std::byte* target,
                                                  int count) {
   if (count < kGroup) {
@@ -100,6 +101,7 @@ void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) 
   }
   const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i spread = _mm256_setr_epi8(MIRROR_GRAY_SPREAD(0), MIRROR_GRAY_SPREAD(4));
+#pragma GCC unroll 2
   for (int x = 0; x < count; x += kGroup) {
     const int group = std::min(x, count - kGroup);
     const std::byte* from = source + 3 * group;

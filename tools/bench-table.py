@@ -45,9 +45,12 @@ TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 def run_benchmark(binary, repetitions, extra):
+    # Repetitions of different benchmarks take turns in a random order, so that a slow spell of
+    # the machine falls on all of them alike rather than on the one running at the time.
     command = [str(binary), "--benchmark_format=json",
                f"--benchmark_repetitions={repetitions}",
-               "--benchmark_report_aggregates_only=true", *extra]
+               "--benchmark_report_aggregates_only=true",
+               "--benchmark_enable_random_interleaving=true", *extra]
     print("Running:", " ".join(command), file=sys.stderr)
     return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True).stdout
 
