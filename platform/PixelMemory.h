@@ -3,9 +3,23 @@
 #include <cstddef>
 #include <memory>
 
+// Hands a block back to the pool of pixel memory, or frees it.
+struct PixelMemoryRelease {
+  std::size_t bytes = 0;
+  void operator()(std::byte* block) const noexcept;
+};
+
+// The pixels of one bitmap.
+using PixelMemory = std::unique_ptr<std::byte[], PixelMemoryRelease>;
+
 // Every bitmap takes its pixels from here, so that running out of memory always becomes an
-// EOutOfMemory and tests can make the N-th allocation fail.
-std::unique_ptr<std::byte[]> AllocatePixelMemory(std::size_t bytes);
+// EOutOfMemory and tests can make the N-th allocation fail. The content of a new block is
+// undefined.
+//
+// A click makes and drops blocks of the same few sizes, and fresh memory of picture size costs
+// the kernel's page faults on every first touch, so the last few dropped blocks are kept and
+// handed out again for the same size. The program has one thread; so does this pool.
+PixelMemory AllocatePixelMemory(std::size_t bytes);
 
 // While one of these lives, the allocation numbered `failing_allocation` (1 = the next one)
 // fails as if memory had run out. Allocations are counted from the guard's creation.

@@ -67,7 +67,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 void TBitmap::Reshape(int width, int height, TPixelFormat format) {
   const std::ptrdiff_t stride = RowStride(width, height, format);
   const std::size_t bytes = PixelBytes(stride, width, height);
-  std::unique_ptr<std::byte[]> pixels = AllocatePixelMemory(bytes);
+  PixelMemory pixels = AllocatePixelMemory(bytes);
   const int kept_width = std::min(width, width_);
   const int kept_height = std::min(height, height_);
   const std::ptrdiff_t kept_bytes = static_cast<std::ptrdiff_t>(kept_width) * BytesPerPixel(format);
@@ -91,7 +91,7 @@ void TBitmap::Assign(const TBitmap& source) {
   if (&source == this)
     return;
   const std::size_t bytes = PixelBytes(source.stride_, source.width_, source.height_);
-  std::unique_ptr<std::byte[]> pixels = AllocatePixelMemory(bytes);
+  PixelMemory pixels = AllocatePixelMemory(bytes);
   if (bytes != 0)
     std::memcpy(pixels.get(), source.pixels_.get(), bytes);
   width_ = source.width_;

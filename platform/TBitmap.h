@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 
+#include "platform/PixelMemory.h"
 #include "platform/TPixelFormat.h"
 
 // A picture in memory: rows top-down, each padded to a multiple of 4 bytes, so that a backend
@@ -46,5 +46,5 @@ class TBitmap {
   int height_ = 0;
   TPixelFormat format_ = TPixelFormat::pf24bit;
   std::ptrdiff_t stride_ = 0;
-  std::unique_ptr<std::byte[]> pixels_;
+  PixelMemory pixels_;
 };

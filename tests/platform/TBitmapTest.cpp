@@ -76,6 +76,19 @@ TEST(TBitmapTest, ResizingKeepsTheSharedPixelsAndClearsTheNewOnes) {
                                                      NumberedPixel(4), NumberedPixel(5), 0, 0}));
 }
 
+// Pixel memory is handed out again after a bitmap lets go of it, so what a bitmap promises to
+// be zero must be zero even in memory that held a picture before.
+TEST(TBitmapTest, NewPixelsAreZeroInMemoryThatHeldAPictureBefore) {
+  for (int round = 0; round < 8; ++round) {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    bitmap.SetWidth(3);
+    bitmap.SetHeight(2);
+    ASSERT_EQ(PixelsOf(bitmap), std::vector<Pixel32>(6, 0)) << round;
+    FillBitmap(bitmap, 3, 2, NumberedPixels(6));
+  }
+}
+
 TEST(TBitmapTest, ImpossibleSizesRaiseWithoutChangingTheBitmap) {
   auto bitmap = MakeBitmap(2, 2, NumberedPixels(4));
   EXPECT_THROW(bitmap->SetWidth(-1), Exception);
