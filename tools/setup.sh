@@ -11,6 +11,8 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev valgrind
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386
                   fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 xvfb
                   fonts-nanum)
+# The benchmark's peers besides: OpenCV, which the program itself never uses.
+BENCH_PACKAGES=(libopencv-dev)
 # Packages that fuzzing the readers needs besides: clang with its libFuzzer runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
