@@ -25,10 +25,18 @@ PublishedMembers TForm1::Published() {
   };
 }
 
-void TForm1::Button1Click(TObject*) { ApplyTransform(*Image1, *Image2, MirrorLeftRight); }
+void TForm1::Button1Click(TObject*) {
+  ApplyTransform(*Image1, *Image2, MirrorLeftRight);
+}
 
-void TForm1::Button2Click(TObject*) { ApplyTransform(*Image1, *Image2, MirrorTopBottom); }
+void TForm1::Button2Click(TObject*) {
+  ApplyTransform(*Image1, *Image2, MirrorTopBottom);
+}
 
-void TForm1::Button3Click(TObject*) { ApplyTransform(*Image1, *Image2, MirrorDiagonal); }
+void TForm1::Button3Click(TObject*) {
+  ApplyTransform(*Image1, *Image2, MirrorDiagonal);
+}
 
-void TForm1::Button4Click(TObject*) { ApplyTransform(*Image1, *Image2, ConvertToGray); }
+void TForm1::Button4Click(TObject*) {
+  ApplyTransform(*Image1, *Image2, ConvertToGray);
+}

@@ -6,7 +6,8 @@
 
 std::span<const std::byte> EmbeddedResources::Find(std::string_view name) const {
   for (const EmbeddedFile& file : files_) {
-    if (file.name == name) return file.bytes;
+    if (file.name == name)
+      return file.bytes;
   }
   throw Exception("The program is incomplete: its resource '" + std::string(name) +
                   "' is missing.");

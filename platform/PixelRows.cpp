@@ -46,11 +46,11 @@ void Store16(std::byte* bytes, __m128i value) {
 __m128i SpreadFourPixelsSse2(__m128i bytes) {
   const __m128i pixel0 = _mm_setr_epi32(0x00FFFFFF, 0, 0, 0);
   const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i spread =
-      _mm_or_si128(_mm_or_si128(_mm_and_si128(bytes, pixel0),
-                                _mm_and_si128(_mm_slli_si128(bytes, 1), _mm_slli_si128(pixel0, 4))),
-                   _mm_or_si128(_mm_and_si128(_mm_slli_si128(bytes, 2), _mm_slli_si128(pixel0, 8)),
-                                _mm_and_si128(_mm_slli_si128(bytes, 3), _mm_slli_si128(pixel0, 12))));
+  const __m128i spread = _mm_or_si128(
+      _mm_or_si128(_mm_and_si128(bytes, pixel0),
+                   _mm_and_si128(_mm_slli_si128(bytes, 1), _mm_slli_si128(pixel0, 4))),
+      _mm_or_si128(_mm_and_si128(_mm_slli_si128(bytes, 2), _mm_slli_si128(pixel0, 8)),
+                   _mm_and_si128(_mm_slli_si128(bytes, 3), _mm_slli_si128(pixel0, 12))));
   return _mm_or_si128(spread, fourth);
 }
 
@@ -69,9 +69,9 @@ void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) 
 }
 
 // Byte i of a pixel word from byte `first + 3 * pixel + i` of a 16-byte read; -1 gives a zero.
-#define MIRROR_GRAY_SPREAD(first)                                                          \
-  first + 0, first + 1, first + 2, -1, first + 3, first + 4, first + 5, -1, first + 6,     \
-      first + 7, first + 8, -1, first + 9, first + 10, first + 11, -1
+#define MIRROR_GRAY_SPREAD(first)                                                                 \
+  first + 0, first + 1, first + 2, -1, first + 3, first + 4, first + 5, -1, first + 6, first + 7, \
+      first + 8, -1, first + 9, first + 10, first + 11, -1
 
 [[gnu::target("ssse3")]] void Expand24To32RowSsse3(const std::byte* source, std::byte* target,
                                                    int count) {

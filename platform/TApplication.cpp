@@ -23,18 +23,22 @@ std::string ResourceNameOf(std::string_view class_name) {
 TApplication::TApplication(Backend& backend, const ResourceStore& resources)
     : TComponent(nullptr), backend_(backend), resources_(resources) {}
 
-void TApplication::Initialize() { backend_.Initialize(); }
+void TApplication::Initialize() {
+  backend_.Initialize();
+}
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
   LoadFormDefinition(*form, resources_.Find(ResourceNameOf(form->ClassName())), resources_);
   backend_.Realize(*form, *this);
   TForm& adopted = *form;
   InsertComponent(std::move(form));
-  if (main_form_ == nullptr) main_form_ = &adopted;
+  if (main_form_ == nullptr)
+    main_form_ = &adopted;
 }
 
 void TApplication::Run() {
-  if (main_form_ == nullptr) throw Exception("There is no window to show.");
+  if (main_form_ == nullptr)
+    throw Exception("There is no window to show.");
   backend_.Run(*main_form_);
 }
 

@@ -6,5 +6,6 @@ void TButton::SetCaption(std::string caption) {
 }
 
 void TButton::Click() {
-  if (OnClick) OnClick(this);
+  if (OnClick)
+    OnClick(this);
 }

@@ -21,8 +21,8 @@ namespace {
 // start on a boundary. That halves the time of a picture that sits in the cache.
 inline int PixelsBeforeBoundary(const Pixel32* pixels, int width) {
   constexpr int kVector = 32 / sizeof(Pixel32);
-  const auto past = static_cast<int>(reinterpret_cast<std::uintptr_t>(pixels) / sizeof(Pixel32) %
-                                     kVector);
+  const auto past =
+      static_cast<int>(reinterpret_cast<std::uintptr_t>(pixels) / sizeof(Pixel32) % kVector);
   return std::min(width, (kVector - past) % kVector);
 }
 
@@ -45,8 +45,8 @@ inline int PixelsBeforeBoundary(const Pixel32* pixels, int width) {
   }
 }
 
-[[gnu::always_inline]] inline void SwapAligned(Pixel32* __restrict upper,
-                                               Pixel32* __restrict lower, int width) {
+[[gnu::always_inline]] inline void SwapAligned(Pixel32* __restrict upper, Pixel32* __restrict lower,
+                                               int width) {
   const int head = PixelsBeforeBoundary(upper, width);
   SwapWords(upper, lower, head);
   SwapWords(upper + head, lower + head, width - head);
@@ -121,8 +121,8 @@ constexpr int kGrayWeights = 0x00030401;
 [[gnu::target("avx2")]] void GrayRowAvx2(Pixel32* row, int width) {
   const __m256i weights = _mm256_set1_epi32(kGrayWeights);
   const __m256i pairs = _mm256_set1_epi16(1);
-  const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1,
-                                          0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0,
+                                          0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
   const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   int x = PixelsBeforeBoundary(row, width);
   GrayWords(row, x);
@@ -164,11 +164,9 @@ void GrayRowSse2(Pixel32* row, int width) {
 
 #undef MIRROR_GRAY_TWO_VECTORS_A_TURN
 
-const RowPath kSse2RowPath{"sse2", ReverseRowSse2, SwapRowsSse2, SwapRowsReversedSse2,
-                           GrayRowSse2};
+const RowPath kSse2RowPath{"sse2", ReverseRowSse2, SwapRowsSse2, SwapRowsReversedSse2, GrayRowSse2};
 const RowPath kSsse3RowPath{"ssse3", ReverseRowSse2, SwapRowsSse2, SwapRowsReversedSse2,
                             GrayRowSsse3};
-const RowPath kAvx2RowPath{"avx2", ReverseRowAvx2, SwapRowsAvx2, SwapRowsReversedAvx2,
-                           GrayRowAvx2};
+const RowPath kAvx2RowPath{"avx2", ReverseRowAvx2, SwapRowsAvx2, SwapRowsReversedAvx2, GrayRowAvx2};
 
 #endif

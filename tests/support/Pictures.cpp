@@ -16,7 +16,8 @@ void FillBitmap(TBitmap& bitmap, int width, int height, const std::vector<Pixel3
   bitmap.SetPixelFormat(TPixelFormat::pf32bit);
   bitmap.SetWidth(width);
   bitmap.SetHeight(height);
-  if (width == 0) return;
+  if (width == 0)
+    return;
   for (int y = 0; y < height; ++y) {
     std::memcpy(bitmap.GetScanline(y), pixels.data() + static_cast<std::size_t>(y) * width,
                 sizeof(Pixel32) * width);

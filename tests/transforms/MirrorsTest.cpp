@@ -19,7 +19,9 @@ struct MirrorCase {
 };
 
 // GoogleTest would otherwise print a case as raw bytes, unset ones included.
-void PrintTo(const MirrorCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MirrorCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MirrorsTest : public testing::TestWithParam<MirrorCase> {};
 
