@@ -68,22 +68,27 @@ void TBitmap::Reshape(int width, int height, TPixelFormat format) {
   const std::ptrdiff_t stride = RowStride(width, height, format);
   const std::size_t bytes = PixelBytes(stride, width, height);
   PixelMemory pixels = AllocatePixelMemory(bytes);
-  const int kept_width = std::min(width, width_);
-  const int kept_height = std::min(height, height_);
-  const std::ptrdiff_t kept_bytes = static_cast<std::ptrdiff_t>(kept_width) * BytesPerPixel(format);
-  for (int y = 0; y < height; ++y) {
-    std::byte* row = pixels.get() + y * stride;
-    const bool kept = y < kept_height;
-    if (kept)
-      ConvertRow(pixels_.get() + y * stride_, format_, row, format, kept_width);
-    const std::ptrdiff_t cleared_from = kept ? kept_bytes : 0;
-    std::memset(row + cleared_from, 0, static_cast<std::size_t>(stride - cleared_from));
+  const int kept_width = zero_pending_ ? 0 : std::min(width, width_);
+  const int kept_height = zero_pending_ ? 0 : std::min(height, height_);
+  const bool keeps_nothing = kept_width == 0 || kept_height == 0;
+  if (!keeps_nothing) {
+    const std::ptrdiff_t kept_bytes =
+        static_cast<std::ptrdiff_t>(kept_width) * BytesPerPixel(format);
+    for (int y = 0; y < height; ++y) {
+      std::byte* row = pixels.get() + y * stride;
+      const bool kept = y < kept_height;
+      if (kept)
+        ConvertRow(pixels_.get() + y * stride_, format_, row, format, kept_width);
+      const std::ptrdiff_t cleared_from = kept ? kept_bytes : 0;
+      std::memset(row + cleared_from, 0, static_cast<std::size_t>(stride - cleared_from));
+    }
   }
   width_ = width;
   height_ = height;
   format_ = format;
   stride_ = stride;
   pixels_ = std::move(pixels);
+  zero_pending_ = keeps_nothing;
   Changed();
 }
 
@@ -92,8 +97,9 @@ void TBitmap::Assign(const TBitmap& source) {
     return;
   const std::size_t bytes = PixelBytes(source.stride_, source.width_, source.height_);
   PixelMemory pixels = AllocatePixelMemory(bytes);
-  if (bytes != 0)
+  if (bytes != 0 && !source.zero_pending_)
     std::memcpy(pixels.get(), source.pixels_.get(), bytes);
+  zero_pending_ = source.zero_pending_;
   width_ = source.width_;
   height_ = source.height_;
   format_ = source.format_;
@@ -110,6 +116,10 @@ const void* TBitmap::GetScanline(int row) const {
   if (row < 0 || row >= height_) {
     throw Exception("Scan line index out of range: row " + std::to_string(row) + " of a picture " +
                     std::to_string(height_) + " rows high.");
+  }
+  if (zero_pending_) {
+    std::memset(pixels_.get(), 0, PixelBytes(stride_, width_, height_));
+    zero_pending_ = false;
   }
   return pixels_.get() + row * stride_;
 }

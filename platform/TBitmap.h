@@ -47,4 +47,7 @@ class TBitmap {
   TPixelFormat format_ = TPixelFormat::pf24bit;
   std::ptrdiff_t stride_ = 0;
   PixelMemory pixels_;
+  // The pixels are all zero but not written yet: a bitmap that is only sized before it is
+  // assigned to, as every click's working copy is, never pays for clearing them.
+  mutable bool zero_pending_ = false;
 };

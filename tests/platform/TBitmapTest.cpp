@@ -76,16 +76,41 @@ TEST(TBitmapTest, ResizingKeepsTheSharedPixelsAndClearsTheNewOnes) {
                                                      NumberedPixel(4), NumberedPixel(5), 0, 0}));
 }
 
-// Pixel memory is handed out again after a bitmap lets go of it, so what a bitmap promises to
-// be zero must be zero even in memory that held a picture before.
+// Pixel memory is handed out again after a bitmap lets go of it, and a bitmap that was only sized
+// clears its pixels when they are first reached; whichever way a bitmap comes to be all zero, it
+// must read as zero even in memory that held a picture just before.
 TEST(TBitmapTest, NewPixelsAreZeroInMemoryThatHeldAPictureBefore) {
-  for (int round = 0; round < 8; ++round) {
-    TBitmap bitmap;
-    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
-    bitmap.SetWidth(3);
-    bitmap.SetHeight(2);
-    ASSERT_EQ(PixelsOf(bitmap), std::vector<Pixel32>(6, 0)) << round;
-    FillBitmap(bitmap, 3, 2, NumberedPixels(6));
+  struct Way {
+    const char* name;
+    void (*make)(TBitmap& bitmap);
+  };
+  const Way ways[] = {
+      {"sized", [](TBitmap& b) { b.SetWidth(3), b.SetHeight(2); }},
+      {"sized, then resized", [](TBitmap& b) { b.SetWidth(3), b.SetHeight(2), b.SetWidth(4); }},
+      {"sized, then converted",
+       [](TBitmap& b) { b.SetWidth(3), b.SetHeight(2), b.SetPixelFormat(TPixelFormat::pf24bit); }},
+      {"assigned from a sized one",
+       [](TBitmap& b) {
+         TBitmap sized;
+         sized.SetPixelFormat(TPixelFormat::pf32bit);
+         sized.SetWidth(3);
+         sized.SetHeight(2);
+         b.Assign(sized);
+       }},
+  };
+  for (const Way& way : ways) {
+    for (int round = 0; round < 6; ++round) {
+      auto dirty = MakeBitmap(4, 2, NumberedPixels(8));
+      auto other_dirty = MakeBitmap(3, 2, NumberedPixels(6));
+      dirty.reset();
+      other_dirty.reset();
+      TBitmap bitmap;
+      bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+      way.make(bitmap);
+      const std::vector<Pixel32> pixels = PixelsOf(bitmap);
+      ASSERT_EQ(pixels, std::vector<Pixel32>(pixels.size(), 0)) << way.name;
+      ASSERT_EQ(pixels.size(), static_cast<std::size_t>(bitmap.GetWidth()) * bitmap.GetHeight());
+    }
   }
 }
 
