@@ -45,23 +45,29 @@ std::string NamesOf(std::span<const Entry> entries) {
   return names;
 }
 
-struct NamedColour {
+template <class Value>
+struct Named {
   std::string_view name;
-  TColor colour;
+  Value value;
 };
 
-constexpr NamedColour kColours[] = {
+template <class Value>
+Value ValueNamed(std::string_view name, std::span<const Named<Value>> known, const char* what) {
+  for (const Named<Value>& entry : known) {
+    if (entry.name == name)
+      return entry.value;
+  }
+  throw Exception(std::string("unknown ") + what + " " + Quoted(name) +
+                  " (known: " + NamesOf(known) + ")");
+}
+
+constexpr Named<TColor> kColours[] = {
     {"clBtnFace", TColor::clBtnFace},
     {"clWindowText", TColor::clWindowText},
 };
 
 TColor ColourNamed(std::string_view name) {
-  for (const NamedColour& entry : kColours) {
-    if (entry.name == name)
-      return entry.colour;
-  }
-  throw Exception("unknown colour " + Quoted(name) +
-                  " (known: " + NamesOf(std::span<const NamedColour>(kColours)) + ")");
+  return ValueNamed(name, std::span<const Named<TColor>>(kColours), "colour");
 }
 
 bool BooleanNamed(std::string_view name) {
@@ -72,35 +78,38 @@ bool BooleanNamed(std::string_view name) {
   throw Exception("expected True or False, found " + Quoted(name));
 }
 
-struct Named {
-  std::string_view name;
+// The character sets a font can ask Windows for, with their numbers there.
+constexpr Named<std::uint8_t> kCharsets[] = {
+    {"ANSI_CHARSET", 0},          {"DEFAULT_CHARSET", kDefaultCharset},
+    {"SYMBOL_CHARSET", 2},        {"MAC_CHARSET", 77},
+    {"SHIFTJIS_CHARSET", 128},    {"HANGEUL_CHARSET", 129},
+    {"JOHAB_CHARSET", 130},       {"GB2312_CHARSET", 134},
+    {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161},
+    {"TURKISH_CHARSET", 162},     {"VIETNAMESE_CHARSET", 163},
+    {"HEBREW_CHARSET", 177},      {"ARABIC_CHARSET", 178},
+    {"BALTIC_CHARSET", 186},      {"RUSSIAN_CHARSET", 204},
+    {"THAI_CHARSET", 222},        {"EASTEUROPE_CHARSET", 238},
+    {"OEM_CHARSET", 255},
 };
 
-// The character sets a font can ask Windows for.
-constexpr Named kCharsets[] = {
-    {"ANSI_CHARSET"},        {"DEFAULT_CHARSET"},    {"SYMBOL_CHARSET"},  {"MAC_CHARSET"},
-    {"SHIFTJIS_CHARSET"},    {"HANGEUL_CHARSET"},    {"JOHAB_CHARSET"},   {"GB2312_CHARSET"},
-    {"CHINESEBIG5_CHARSET"}, {"GREEK_CHARSET"},      {"TURKISH_CHARSET"}, {"VIETNAMESE_CHARSET"},
-    {"HEBREW_CHARSET"},      {"ARABIC_CHARSET"},     {"BALTIC_CHARSET"},  {"RUSSIAN_CHARSET"},
-    {"THAI_CHARSET"},        {"EASTEUROPE_CHARSET"}, {"OEM_CHARSET"},
+constexpr Named<bool TFontStyles::*> kFontStyles[] = {
+    {"fsBold", &TFontStyles::Bold},
+    {"fsItalic", &TFontStyles::Italic},
+    {"fsUnderline", &TFontStyles::Underline},
+    {"fsStrikeOut", &TFontStyles::StrikeOut},
 };
 
-constexpr Named kFontStyles[] = {{"fsBold"}, {"fsItalic"}, {"fsUnderline"}, {"fsStrikeOut"}};
-
-std::string CheckedName(std::string_view name, std::span<const Named> known, const char* what) {
-  for (const Named& entry : known) {
-    if (entry.name == name)
-      return std::string(name);
-  }
-  throw Exception(std::string("unknown ") + what + " " + Quoted(name) +
-                  " (known: " + NamesOf(known) + ")");
+std::uint8_t CharsetNamed(std::string_view name) {
+  return ValueNamed(name, std::span<const Named<std::uint8_t>>(kCharsets), "character set");
 }
 
-std::vector<std::string> CheckedFontStyle(const std::vector<std::string>& elements) {
-  std::vector<std::string> style;
-  for (const std::string& element : elements)
-    style.push_back(CheckedName(element, kFontStyles, "font style"));
-  return style;
+TFontStyles FontStylesNamed(const std::vector<std::string>& elements) {
+  TFontStyles styles;
+  for (const std::string& element : elements) {
+    styles.*ValueNamed(element, std::span<const Named<bool TFontStyles::*>>(kFontStyles),
+                       "font style") = true;
+  }
+  return styles;
 }
 
 const TNotifyEvent& HandlerNamed(std::string_view name, const LoadContext& context) {
@@ -141,7 +150,7 @@ const PropertySetter<TForm> kFormSetters[] = {
      [](TForm& form, const Setting& setting) { form.SetColor(ColourNamed(setting.value.text)); }},
     {"Font.Charset", FormValueKind::kIdentifier,
      [](TForm& form, const Setting& setting) {
-       form.GetFont().Charset = CheckedName(setting.value.text, kCharsets, "character set");
+       form.GetFont().Charset = CharsetNamed(setting.value.text);
      }},
     {"Font.Color", FormValueKind::kIdentifier,
      [](TForm& form, const Setting& setting) {
@@ -153,7 +162,7 @@ const PropertySetter<TForm> kFormSetters[] = {
      [](TForm& form, const Setting& setting) { form.GetFont().Name = setting.value.text; }},
     {"Font.Style", FormValueKind::kSet,
      [](TForm& form, const Setting& setting) {
-       form.GetFont().Style = CheckedFontStyle(setting.value.elements);
+       form.GetFont().Style = FontStylesNamed(setting.value.elements);
      }},
     {"OldCreateOrder", FormValueKind::kIdentifier,
      [](TForm& form, const Setting& setting) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,12 +12,23 @@
 // The colours a window definition can name.
 enum class TColor { clBtnFace, clWindowText };
 
+// The character set a font asks for, by its number in the Windows API.
+constexpr std::uint8_t kDefaultCharset = 1;
+
+struct TFontStyles {
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  bool operator==(const TFontStyles&) const = default;
+};
+
 struct TFont {
   std::string Name;
   int Height = 0;  // negative: character height in pixels, as the definition records it
   TColor Color = TColor::clWindowText;
-  std::string Charset = "DEFAULT_CHARSET";
-  std::vector<std::string> Style;  // fsBold, fsItalic, ...; empty for none
+  std::uint8_t Charset = kDefaultCharset;
+  TFontStyles Style;
 };
 
 // A component field of a form that its stored definition fills in by name. `Bind` returns

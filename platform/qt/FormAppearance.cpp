@@ -1,18 +1,8 @@
 #include "platform/qt/FormAppearance.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <string_view>
 
 #include "platform/qt/QtText.h"
-
-namespace {
-
-bool HasStyle(const TFont& font, std::string_view style) {
-  return std::find(font.Style.begin(), font.Style.end(), style) != font.Style.end();
-}
-
-}  // namespace
 
 QPalette::ColorRole RoleOf(TColor color) {
   switch (color) {
@@ -32,9 +22,9 @@ QFont FontOf(const TFont& font) {
   // which Qt cannot ask for, so both become the nearest request Qt has.
   if (font.Height != 0)
     result.setPixelSize(std::abs(font.Height));
-  result.setBold(HasStyle(font, "fsBold"));
-  result.setItalic(HasStyle(font, "fsItalic"));
-  result.setUnderline(HasStyle(font, "fsUnderline"));
-  result.setStrikeOut(HasStyle(font, "fsStrikeOut"));
+  result.setBold(font.Style.Bold);
+  result.setItalic(font.Style.Italic);
+  result.setUnderline(font.Style.Underline);
+  result.setStrikeOut(font.Style.StrikeOut);
   return result;
 }

@@ -13,44 +13,18 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"MirrorGrayForm";
 
-BYTE CharsetOf(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, BYTE>, 9> kCharsets{{
-      {"DEFAULT_CHARSET", DEFAULT_CHARSET},
-      {"ANSI_CHARSET", ANSI_CHARSET},
-      {"SYMBOL_CHARSET", SYMBOL_CHARSET},
-      {"OEM_CHARSET", OEM_CHARSET},
-      {"HANGEUL_CHARSET", HANGEUL_CHARSET},
-      {"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET},
-      {"GB2312_CHARSET", GB2312_CHARSET},
-      {"CHINESEBIG5_CHARSET", CHINESEBIG5_CHARSET},
-      {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
-  }};
-  const auto found = std::find_if(kCharsets.begin(), kCharsets.end(),
-                                  [name](const auto& charset) { return charset.first == name; });
-  if (found == kCharsets.end())
-    throw Exception("The character set " + std::string(name) + " of the window's font is unknown.");
-  return found->second;
-}
-
 FontHandle CreateFormFont(const TFont& font) {
   LOGFONTW description{};
   description.lfHeight = font.Height;
-  description.lfWeight = FW_NORMAL;
-  description.lfCharSet = CharsetOf(font.Charset);
+  description.lfWeight = font.Style.Bold ? FW_BOLD : FW_NORMAL;
+  description.lfItalic = font.Style.Italic;
+  description.lfUnderline = font.Style.Underline;
+  description.lfStrikeOut = font.Style.StrikeOut;
+  description.lfCharSet = font.Charset;
   description.lfOutPrecision = OUT_DEFAULT_PRECIS;
   description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   description.lfQuality = DEFAULT_QUALITY;
   description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  for (const std::string& style : font.Style) {
-    if (style == "fsBold")
-      description.lfWeight = FW_BOLD;
-    else if (style == "fsItalic")
-      description.lfItalic = TRUE;
-    else if (style == "fsUnderline")
-      description.lfUnderline = TRUE;
-    else if (style == "fsStrikeOut")
-      description.lfStrikeOut = TRUE;
-  }
   const std::wstring name = Utf16(font.Name);
   if (name.size() >= LF_FACESIZE) {
     throw Exception("The font name \"" + font.Name + "\" is longer than Windows allows (" +

@@ -66,8 +66,8 @@ TEST(FormLoaderTest, TheProgramsDefinitionSetsUpTheWholeWindow) {
   EXPECT_EQ(form.GetFont().Name, "MS Sans Serif");
   EXPECT_EQ(form.GetFont().Height, -11);
   EXPECT_EQ(form.GetFont().Color, TColor::clWindowText);
-  EXPECT_EQ(form.GetFont().Charset, "DEFAULT_CHARSET");
-  EXPECT_TRUE(form.GetFont().Style.empty());
+  EXPECT_EQ(form.GetFont().Charset, kDefaultCharset);
+  EXPECT_EQ(form.GetFont().Style, TFontStyles{});
   EXPECT_EQ(form.GetPixelsPerInch(), 96);
   EXPECT_EQ(form.GetTextHeight(), 13);
   EXPECT_FALSE(form.GetOldCreateOrder());
@@ -162,7 +162,7 @@ class FormLoaderFaultTest : public testing::Test {
 TEST_F(FormLoaderFaultTest, TheUnchangedDefinitionLoads) {
   TMini form;
   LoadFormDefinition(form, AsBytes(kMiniDefinition), resources_);
-  EXPECT_EQ(form.GetFont().Style, std::vector<std::string>{"fsBold"});
+  EXPECT_EQ(form.GetFont().Style, TFontStyles{.Bold = true});
   EXPECT_EQ(form.Image1->GetPicture().GetBitmap().GetWidth(), 336);
   EXPECT_TRUE(form.Button1->OnClick);
 }
