@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Unit1.h"
-#include "platform/TApplication.h"
+#include "desktop/TApplication.h"
 
 namespace {
 

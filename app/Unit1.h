@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/TButton.h"
-#include "platform/TForm.h"
-#include "platform/TImage.h"
+#include "desktop/TButton.h"
+#include "desktop/TForm.h"
+#include "desktop/TImage.h"
 
 // The main window: the built-in picture on the left, the latest result on the right, and a
 // button for each transform.

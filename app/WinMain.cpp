@@ -3,15 +3,17 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "platform/TApplication.h"
-#include "platform/win32/Win32Backend.h"
-#include "platform/win32/Win32Resources.h"
+#include "backends/win32/Win32Backend.h"
+#include "backends/win32/Win32Resources.h"
+#include "desktop/TApplication.h"
+#include "formfile/StoredForms.h"
 
 // The program takes nothing from how it was started: no arguments, no show command.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const Win32Resources resources;
   const std::unique_ptr<Backend> backend = MakeWin32Backend();
-  TApplication application(*backend, resources);
+  const StoredForms forms(resources);
+  TApplication application(*backend, resources, forms);
   Application = &application;
   const int exit_code = RunProgram();
   Application = nullptr;

@@ -2,14 +2,16 @@
 
 #include "app/AppResources.h"
 #include "app/Program.h"
-#include "platform/EmbeddedResources.h"
-#include "platform/TApplication.h"
-#include "platform/qt/QtBackend.h"
+#include "backends/qt/QtBackend.h"
+#include "desktop/EmbeddedResources.h"
+#include "desktop/TApplication.h"
+#include "formfile/StoredForms.h"
 
 int main(int argc, char** argv) {
   const EmbeddedResources resources(AppResourceFiles());
   const std::unique_ptr<Backend> backend = MakeQtBackend(argc, argv);
-  TApplication application(*backend, resources);
+  const StoredForms forms(resources);
+  TApplication application(*backend, resources, forms);
   Application = &application;
   const int exit_code = RunProgram();
   Application = nullptr;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench/BenchPictures.h"
-#include "platform/PixelRows.h"
+#include "pixels/PixelRows.h"
 #include "transforms/Transforms.h"
 
 namespace {

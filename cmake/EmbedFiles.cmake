@@ -23,7 +23,7 @@ endforeach()
 file(WRITE "${OUTPUT}.tmp" "// Generated from the project's resource files; do not edit.
 #include <span>
 
-#include \"platform/EmbeddedResources.h\"
+#include \"desktop/EmbeddedResources.h\"
 
 namespace {
 ${arrays}}  // namespace

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <span>
 
+#include "formfile/BmpReader.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/BmpReader.h"
 
 namespace {
 

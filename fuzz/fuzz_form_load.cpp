@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "app/Unit1.h"
+#include "desktop/EmbeddedResources.h"
+#include "desktop/Exception.h"
+#include "formfile/FormLoader.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/EmbeddedResources.h"
-#include "platform/Exception.h"
-#include "platform/FormLoader.h"
 
 // A small valid bitmap, compiled in.
 std::span<const EmbeddedFile> FuzzResourceFiles();

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "formfile/EReadError.h"
+#include "formfile/FormText.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/EReadError.h"
-#include "platform/FormText.h"
 
 namespace {
 

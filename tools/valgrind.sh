@@ -13,10 +13,10 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 preset="${VALGRIND_PRESET:-release}"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target platform_model_tests transforms_tests
+cmake --build --preset "$preset" --target pixels_tests desktop_tests formfile_tests transforms_tests
 
 failed=0
-for test in platform/platform_model_tests transforms/transforms_tests; do
+for test in pixels/pixels_tests desktop/desktop_tests formfile/formfile_tests transforms/transforms_tests; do
   name=$(basename "$test")
   log="build/$preset/valgrind-$name.log"
   start=$SECONDS

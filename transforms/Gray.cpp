@@ -1,4 +1,4 @@
-#include "transforms/RowKernels.h"
+#include "pixels/RowKernels.h"
 #include "transforms/Transforms.h"
 
 void ConvertToGray(TBitmap& working_copy) {

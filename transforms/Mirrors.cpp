@@ -1,4 +1,4 @@
-#include "transforms/RowKernels.h"
+#include "pixels/RowKernels.h"
 #include "transforms/Transforms.h"
 
 void MirrorLeftRight(TBitmap& working_copy) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/TBitmap.h"
-#include "platform/TImage.h"
-#include "transforms/Pixel.h"
+#include "desktop/TBitmap.h"
+#include "desktop/TImage.h"
+#include "pixels/Pixel.h"
 
 // Rewrites a 32-bit working copy in place, keeping its size.
 using Transform = void (*)(TBitmap& working_copy);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "platform/PixelMemory.h"
-#include "platform/TApplication.h"
+#include "desktop/PixelMemory.h"
+#include "desktop/TApplication.h"
 #include "tests/app/HeadlessProgram.h"
 #include "tests/support/Pictures.h"
 #include "transforms/Transforms.h"

@@ -3,7 +3,8 @@
 #include "app/AppResources.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
-#include "platform/TApplication.h"
+#include "desktop/TApplication.h"
+#include "formfile/StoredForms.h"
 #include "tests/support/RecordingBackend.h"
 #include "tests/support/ResourceOverride.h"
 
@@ -12,7 +13,7 @@
 class HeadlessProgram {
  public:
   int Run() {
-    TApplication application(backend_, resources_);
+    TApplication application(backend_, resources_, forms_);
     Application = &application;
     const int exit_code = RunProgram();
     Application = nullptr;
@@ -26,5 +27,6 @@ class HeadlessProgram {
  private:
   EmbeddedResources embedded_{AppResourceFiles()};
   ResourceOverride resources_{embedded_};
+  StoredForms forms_{resources_};
   RecordingBackend backend_;
 };

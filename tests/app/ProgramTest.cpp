@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "platform/TApplication.h"
+#include "desktop/TApplication.h"
 #include "tests/app/HeadlessProgram.h"
 
 namespace {

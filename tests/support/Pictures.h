@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/TBitmap.h"
-#include "transforms/Pixel.h"
+#include "desktop/TBitmap.h"
+#include "pixels/Pixel.h"
 
 // Pictures built in code, and their pixels read back, for tests.
 

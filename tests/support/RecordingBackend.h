@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "desktop/Backend.h"
 
 // A backend without a window system: it records the messages it is asked to show, and its
 // message loop is whatever the test makes it.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Resources.h"
+#include "desktop/Resources.h"
 
 // The program's own resources with some replaced, to start it with another definition.
 class ResourceOverride : public ResourceStore {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Exception.h"
-#include "platform/PixelMemory.h"
+#include "desktop/Exception.h"
+#include "desktop/PixelMemory.h"
 #include "tests/support/Pictures.h"
 #include "transforms/Transforms.h"
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPushButton>
+#include <functional>
+
+#include "backends/qt/WidgetFace.h"
+#include "desktop/TButton.h"
+
+// A button control's face: a push button showing the caption, which tells `pressed` each time
+// it is pressed, by mouse or by keyboard.
+class ButtonFace : public WidgetFace {
+ public:
+  ButtonFace(const TButton& button, QWidget& parent, std::function<void()> pressed);
+
+  void ContentChanged() override;
+
+ private:
+  QPushButton* GetButton() const { return static_cast<QPushButton*>(GetWidget()); }
+};

@@ -1,0 +1,9 @@
+#include "backends/qt/ImageFace.h"
+
+ImageFace::ImageFace(const TImage& image, QWidget& parent)
+    : WidgetFace(image, new ImageView(image, parent)) {}
+
+void ImageFace::ContentChanged() {
+  if (auto* view = static_cast<ImageView*>(GetWidget()))
+    view->PictureChanged();
+}

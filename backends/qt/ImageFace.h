@@ -1,0 +1,13 @@
+#pragma once
+
+#include "backends/qt/ImageView.h"
+#include "backends/qt/WidgetFace.h"
+#include "desktop/TImage.h"
+
+// An image control's face: a view that paints its picture.
+class ImageFace : public WidgetFace {
+ public:
+  ImageFace(const TImage& image, QWidget& parent);
+
+  void ContentChanged() override;
+};

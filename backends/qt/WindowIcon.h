@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QIcon>
+
+#include "desktop/Resources.h"
+
+// The program's icon from its resources: the Windows icon, or the PNG where this Qt cannot read
+// that. Empty when neither is there, since a window without its icon still works.
+QIcon WindowIconFrom(const ResourceStore& resources);

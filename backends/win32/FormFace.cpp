@@ -1,0 +1,159 @@
+#include "backends/win32/FormFace.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "backends/win32/Win32Backend.h"
+#include "backends/win32/Win32Text.h"
+#include "desktop/TButton.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"MirrorGrayForm";
+
+FontHandle CreateFormFont(const TFont& font) {
+  LOGFONTW description{};
+  description.lfHeight = font.Height;
+  description.lfWeight = font.Style.Bold ? FW_BOLD : FW_NORMAL;
+  description.lfItalic = font.Style.Italic;
+  description.lfUnderline = font.Style.Underline;
+  description.lfStrikeOut = font.Style.StrikeOut;
+  description.lfCharSet = font.Charset;
+  description.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  description.lfQuality = DEFAULT_QUALITY;
+  description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  const std::wstring name = Utf16(font.Name);
+  if (name.size() >= LF_FACESIZE) {
+    throw Exception("The font name \"" + font.Name + "\" is longer than Windows allows (" +
+                    std::to_string(LF_FACESIZE - 1) + " characters).");
+  }
+  std::copy(name.begin(), name.end(), description.lfFaceName);
+  FontHandle handle(CreateFontIndirectW(&description));
+  if (!handle)
+    ThrowLastError("Windows could not create the font \"" + font.Name + "\"");
+  return handle;
+}
+
+int ColourIndexOf(TColor colour) {
+  switch (colour) {
+    case TColor::clWindowText:
+      return COLOR_WINDOWTEXT;
+    case TColor::clBtnFace:
+      break;
+  }
+  return COLOR_BTNFACE;
+}
+
+}  // namespace
+
+FormFace::FormFace(TForm& form, TApplication& application, MessageLoop& loop)
+    : WindowFace(form),
+      form_(form),
+      application_(application),
+      loop_(loop),
+      font_(CreateFormFont(form.GetFont())) {
+  // Created hidden: the loop shows the main window once all its controls are there.
+  HWND window =
+      CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, Utf16(form.GetCaption()).c_str(),
+                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.GetLeft(), form.GetTop(),
+                      form.GetWidth(), form.GetHeight(), nullptr, nullptr, ProgramInstance(), this);
+  if (window == nullptr)
+    ThrowLastError("Windows could not create the window \"" + form.GetCaption() + "\"");
+  Adopt(window);
+}
+
+void FormFace::RegisterWindowClass() {
+  const auto icon = static_cast<HICON>(LoadImageW(ProgramInstance(), L"MAINICON", IMAGE_ICON,
+                                                  GetSystemMetrics(SM_CXICON),
+                                                  GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  const auto small_icon = static_cast<HICON>(
+      LoadImageW(ProgramInstance(), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  RegisterFaceClass(kClassName, FaceWindowProc<FormFace>, icon, small_icon);
+}
+
+ParentWindow FormFace::AsParent() const {
+  return {Handle(), font_.get(), ColourIndexOf(form_.GetColor())};
+}
+
+void FormFace::ContentChanged() {
+  if (!SetWindowTextW(Handle(), Utf16(form_.GetCaption()).c_str()))
+    ThrowLastError("Windows could not show the window's caption \"" + form_.GetCaption() + "\"");
+}
+
+LRESULT FormFace::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(wparam, lparam);
+      return 0;
+    case WM_ERASEBKGND:
+      return OnEraseBackground(window, reinterpret_cast<HDC>(wparam));
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_.get());
+    case DM_GETDEFID:
+      return OnGetDefaultId(window);
+    case WM_ACTIVATE:
+      OnActivate(window, wparam);
+      break;
+    case WM_SETFOCUS:
+      OnSetFocus(window);
+      return 0;
+    case WM_DESTROY:
+      loop_.WindowDestroyed(window);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void FormFace::OnCommand(WPARAM wparam, LPARAM lparam) {
+  const auto from = reinterpret_cast<HWND>(lparam);
+  if (HIWORD(wparam) != BN_CLICKED || from == nullptr)
+    return;
+  for (int i = 0; i < form_.GetComponentCount(); ++i) {
+    auto* button = dynamic_cast<TButton*>(&form_.GetComponent(i));
+    if (button != nullptr && Win32WindowOf(*button) == from) {
+      application_.HandleEvent([button] { button->Click(); });
+      return;
+    }
+  }
+}
+
+// Enter presses the button that has the focus, as in a dialog whose default button follows it.
+LRESULT FormFace::OnGetDefaultId(HWND window) const {
+  HWND focused = GetFocus();
+  if (focused == nullptr || GetParent(focused) != window ||
+      !(SendMessageW(focused, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
+    return 0;
+  }
+  return MAKELRESULT(GetDlgCtrlID(focused), DC_HASDEFID);
+}
+
+LRESULT FormFace::OnEraseBackground(HWND window, HDC dc) const {
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, GetSysColorBrush(ColourIndexOf(form_.GetColor())));
+  return 1;
+}
+
+void FormFace::OnActivate(HWND window, WPARAM wparam) {
+  if (LOWORD(wparam) != WA_INACTIVE)
+    return;
+  HWND focused = GetFocus();
+  if (focused != nullptr && IsChild(window, focused))
+    focused_control_ = focused;
+}
+
+void FormFace::OnSetFocus(HWND window) const {
+  // Like a dialog, the window passes the focus on to a control: the one that had it last, or
+  // the first in the tab order.
+  HWND control = focused_control_;
+  if (control == nullptr || !IsChild(window, control))
+    control = GetNextDlgTabItem(window, nullptr, FALSE);
+  if (control != nullptr)
+    SetFocus(control);
+}

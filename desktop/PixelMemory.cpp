@@ -1,0 +1,97 @@
+#include "desktop/PixelMemory.h"
+
+#include <array>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "desktop/Exception.h"
+
+namespace {
+
+// Test seam state.
+int failing_allocation = 0;
+int allocations_seen = 0;
+
+[[noreturn]] void ThrowOutOfMemory(std::size_t bytes) {
+  throw EOutOfMemory("Not enough memory for a picture of " + std::to_string(bytes / 1024) +
+                     " KiB. Close other programs and try again.");
+}
+
+// The blocks dropped last. Four is what one click drops: the two 24-bit copies, the old
+// result and the working copy; so a click at an unchanged size asks the system for nothing.
+class DroppedBlocks {
+ public:
+  ~DroppedBlocks() {
+    for (Block& block : blocks_)
+      delete[] block.memory;
+  }
+
+  std::byte* Take(std::size_t bytes) {
+    for (Block& block : blocks_) {
+      if (block.memory != nullptr && block.bytes == bytes)
+        return std::exchange(block.memory, nullptr);
+    }
+    return nullptr;
+  }
+
+  // Keeps `memory` in the slots in turn, freeing what the slot held.
+  void Keep(std::byte* memory, std::size_t bytes) noexcept {
+    Block& oldest = blocks_[next_];
+    delete[] oldest.memory;
+    oldest = {memory, bytes};
+    next_ = (next_ + 1) % blocks_.size();
+  }
+
+ private:
+  struct Block {
+    std::byte* memory = nullptr;
+    std::size_t bytes = 0;
+  };
+  std::array<Block, 4> blocks_{};
+  std::size_t next_ = 0;
+};
+
+DroppedBlocks& Dropped() {
+  static DroppedBlocks dropped;
+  return dropped;
+}
+
+}  // namespace
+
+void PixelMemoryRelease::operator()(std::byte* block) const noexcept {
+  if (block == nullptr)
+    return;
+  if (bytes == 0) {
+    delete[] block;
+    return;
+  }
+  Dropped().Keep(block, bytes);
+}
+
+PixelMemory AllocatePixelMemory(std::size_t bytes) {
+  ++allocations_seen;
+  if (allocations_seen == failing_allocation)
+    ThrowOutOfMemory(bytes);
+  if (std::byte* kept = Dropped().Take(bytes))
+    return PixelMemory(kept, {bytes});
+  try {
+    return PixelMemory(new std::byte[bytes], {bytes});
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory(bytes);
+  }
+}
+
+PixelAllocationFailure::PixelAllocationFailure(int failing) {
+  failing_allocation = failing;
+  allocations_seen = 0;
+}
+
+PixelAllocationFailure::~PixelAllocationFailure() {
+  failing_allocation = 0;
+  allocations_seen = 0;
+}
+
+int PixelAllocationFailure::AllocationsSeen() const {
+  return allocations_seen;
+}

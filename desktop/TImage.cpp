@@ -1,0 +1,5 @@
+#include "desktop/TImage.h"
+
+TImage::TImage(TComponent* owner) : TControl(owner) {
+  picture_.OnChange = [this] { ContentChanged(); };
+}

@@ -1,6 +1,0 @@
-#include "platform/TForm.h"
-
-void TForm::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  ContentChanged();
-}

@@ -1,5 +1,0 @@
-#include "platform/TImage.h"
-
-TImage::TImage(TComponent* owner) : TControl(owner) {
-  picture_.OnChange = [this] { ContentChanged(); };
-}

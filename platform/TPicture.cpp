@@ -1,8 +1,0 @@
-#include "platform/TPicture.h"
-
-TPicture::TPicture() {
-  bitmap_.OnChange = [this] {
-    if (OnChange)
-      OnChange();
-  };
-}

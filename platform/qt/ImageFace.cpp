@@ -1,9 +1,0 @@
-#include "platform/qt/ImageFace.h"
-
-ImageFace::ImageFace(const TImage& image, QWidget& parent)
-    : WidgetFace(image, new ImageView(image, parent)) {}
-
-void ImageFace::ContentChanged() {
-  if (auto* view = static_cast<ImageView*>(GetWidget()))
-    view->PictureChanged();
-}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QIcon>
-
-#include "platform/Resources.h"
-
-// The program's icon from its resources: the Windows icon, or the PNG where this Qt cannot read
-// that. Empty when neither is there, since a window without its icon still works.
-QIcon WindowIconFrom(const ResourceStore& resources);

@@ -1,0 +1,64 @@
+#include "tests/backends/qt/ProgramWindow.h"
+
+#include <QTest>
+#include <stdexcept>
+
+#include "app/AppResources.h"
+#include "backends/qt/FormFace.h"
+#include "backends/qt/QtBackend.h"
+#include "backends/qt/WidgetFace.h"
+#include "tests/backends/qt/ScreenPixels.h"
+
+ProgramWindow::ProgramWindow()
+    : resources_(AppResourceFiles()),
+      backend_(MakeQtBackend(argc_, argv_,
+                             [this](std::string_view text) { messages_.emplace_back(text); })),
+      application_(*backend_, resources_, forms_) {
+  application_.Initialize();
+  application_.CreateForm(form_);
+}
+
+FormWindow& ProgramWindow::Window() const {
+  return QtWindowOf(*form_);
+}
+
+QWidget& ProgramWindow::WidgetOf(const TControl& control) const {
+  return QtWidgetOf(control);
+}
+
+QPushButton& ProgramWindow::ButtonOf(const TButton& button) const {
+  auto* push_button = qobject_cast<QPushButton*>(&QtWidgetOf(button));
+  if (push_button == nullptr)
+    throw std::logic_error("a button's face is not a push button");
+  return *push_button;
+}
+
+void ProgramWindow::Show() const {
+  FormWindow& window = Window();
+  window.show();
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window))
+    throw std::runtime_error("the window did not become active");
+}
+
+QColor ProgramWindow::WindowColour() const {
+  return Window().palette().color(QPalette::Button);
+}
+
+QImage ProgramWindow::Showing(const TImage& image, const TBitmap& picture) const {
+  return PictureOn(picture, WidgetOf(image).size(), WindowColour());
+}
+
+QImage ProgramWindow::ResultOf(Transform transform) const {
+  TBitmap copy;
+  copy.Assign(form_->Image1->GetPicture().GetBitmap());
+  copy.SetPixelFormat(TPixelFormat::pf32bit);
+  transform(copy);
+  return Showing(*form_->Image2, copy);
+}
+
+void ClickWithMouse(QWidget& button) {
+  QWidget* window = button.window();
+  const QPoint middle = button.mapTo(window, button.rect().center());
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, middle);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPushButton>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "backends/qt/FormWindow.h"
+#include "desktop/Backend.h"
+#include "desktop/EmbeddedResources.h"
+#include "desktop/TApplication.h"
+#include "formfile/StoredForms.h"
+#include "transforms/Transforms.h"
+
+// The program's main window, made from its stored definition through the Qt backend as the
+// program makes it, on the QApplication that the test's main created. Messages are collected
+// instead of shown.
+class ProgramWindow {
+ public:
+  ProgramWindow();
+
+  TForm1& Form() const { return *form_; }
+  TApplication& Application() { return application_; }
+  Backend& GetBackend() const { return *backend_; }
+  FormWindow& Window() const;
+  QWidget& WidgetOf(const TControl& control) const;
+  QPushButton& ButtonOf(const TButton& button) const;
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+  // Puts the window on screen and makes it the active one, as a person finds it after start.
+  void Show() const;
+
+  // The window's colour, which shows where no picture covers an image area.
+  QColor WindowColour() const;
+  // What `image`'s area shows when it holds `picture`, taken as it is now.
+  QImage Showing(const TImage& image, const TBitmap& picture) const;
+  // What the result area shows after a press: `transform` of a copy of the built-in picture.
+  QImage ResultOf(Transform transform) const;
+
+ private:
+  int argc_ = 1;
+  char program_name_[17] = "qt_backend_tests";
+  char* argv_[2] = {program_name_, nullptr};
+  EmbeddedResources resources_;
+  StoredForms forms_{resources_};
+  std::vector<std::string> messages_;
+  std::unique_ptr<Backend> backend_;
+  // Declared after the backend, so that the windows go first.
+  TApplication application_;
+  TForm1* form_ = nullptr;
+};
+
+// Clicks `button` with the left mouse button, at its middle, through its window as a person
+// would.
+void ClickWithMouse(QWidget& button);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pixels/Pixel.h"
+
+// What is shown in a rectangle, read back as 32-bit pixels, rows top-down, with the fourth byte
+// cleared: only blue, green and red reach the eye.
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<Pixel32> pixels;
+};
+
+// What `window` paints into its client area, asked for with WM_PRINTCLIENT, visible or not.
+Capture PaintedClient(HWND window);
+// What the screen shows in `area`, in screen coordinates; this sees other processes' windows.
+Capture ScreenArea(const RECT& area);
+
+// How many pixels differ, which says more than a wall of pixel values; all when the sizes do.
+std::size_t Differences(const std::vector<Pixel32>& shown, const std::vector<Pixel32>& expected);
+
+// The colour that Windows paints for a system colour, as a pixel.
+Pixel32 SystemColourPixel(int colour_index);
+
+// A window's text, as GetWindowTextW reads it.
+std::wstring WindowText(HWND window);
+struct Bounds {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Bounds&) const = default;
+};
+void PrintTo(const Bounds& bounds, std::ostream* out);
+
+// A window's outer bounds relative to its parent's client area (the screen for a top-level one).
+Bounds BoundsInParent(HWND window);

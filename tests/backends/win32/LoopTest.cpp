@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "desktop/Exception.h"
+#include "tests/backends/win32/Capture.h"
+#include "tests/backends/win32/LoopScript.h"
+#include "tests/backends/win32/ProgramWindow.h"
+#include "tests/support/Pictures.h"
+#include "transforms/Transforms.h"
+
+namespace {
+
+void Close(const ProgramWindow& program) {
+  PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+}
+
+// A key pressed and released on the control that has the focus, as the keyboard sends it.
+void PressKey(WPARAM key) {
+  HWND focused = GetFocus();
+  PostMessageW(focused, WM_KEYDOWN, key, 1);
+  PostMessageW(focused, WM_KEYUP, key, 1 | 3u << 30);
+}
+
+std::vector<Pixel32> ResultColours(const ProgramWindow& program, Transform transform) {
+  TBitmap copy;
+  copy.Assign(program.Form().Image1->GetPicture().GetBitmap());
+  copy.SetPixelFormat(TPixelFormat::pf32bit);
+  transform(copy);
+  return ColoursOf(copy);
+}
+
+std::vector<Pixel32> Blank(const Capture& area) {
+  return std::vector<Pixel32>(area.pixels.size(), SystemColourPixel(COLOR_BTNFACE));
+}
+
+TEST(LoopTest, RunShowsTheWindowWithTheFirstButtonFocusedUntilTheWindowIsClosed) {
+  ProgramWindow program;
+  HWND window = program.Window();
+  const LoopScript script({[&] {
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(GetFocus(), program.WindowOf("Button1"));
+    Close(program);
+  }});
+
+  program.Application().Run();
+
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(program.Messages().empty());
+}
+
+// By keyboard alone: Enter presses the button that has the focus from the start, Tab moves on
+// to the next, round again after the last, and Space presses the focused button too.
+TEST(LoopTest, TabSpaceAndEnterWorkTheButtons) {
+  ProgramWindow program;
+  HWND result = program.WindowOf("Image2");
+  const auto expect_showing = [&](Transform transform, const char* button) {
+    return [&program, result, transform, button] {
+      EXPECT_EQ(GetFocus(), program.WindowOf(button));
+      EXPECT_EQ(Differences(PaintedClient(result).pixels, ResultColours(program, transform)), 0u)
+          << button;
+    };
+  };
+  const LoopScript script({
+      [] { PressKey(VK_RETURN); },
+      expect_showing(MirrorLeftRight, "Button1"),
+      [] { PressKey(VK_TAB); },
+      [] { PressKey(VK_SPACE); },
+      expect_showing(MirrorTopBottom, "Button2"),
+      [] { PressKey(VK_TAB); },
+      [] { PressKey(VK_SPACE); },
+      expect_showing(MirrorDiagonal, "Button3"),
+      [] { PressKey(VK_TAB); },
+      [] { PressKey(VK_SPACE); },
+      expect_showing(ConvertToGray, "Button4"),
+      [] { PressKey(VK_TAB); },
+      [] { PressKey(VK_SPACE); },
+      expect_showing(MirrorLeftRight, "Button1"),
+      [&] { Close(program); },
+  });
+
+  program.Application().Run();
+
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(program.Messages().empty());
+}
+
+// One of our own exceptions from a click is shown, once, and the loop goes on to the next click.
+TEST(LoopTest, AnExceptionFromAClickIsShownOnceAndTheNextClickWorks) {
+  ProgramWindow program;
+  program.Form().Button1->OnClick = [](TObject*) {
+    throw EOutOfMemory("Not enough memory for the mirror.");
+  };
+  HWND result = program.WindowOf("Image2");
+  const LoopScript script({
+      [&] { PostMessageW(program.WindowOf("Button1"), BM_CLICK, 0, 0); },
+      [&] {
+        EXPECT_EQ(program.Messages(),
+                  std::vector<std::string>{"Not enough memory for the mirror."});
+        const Capture shown = PaintedClient(result);
+        EXPECT_EQ(Differences(shown.pixels, Blank(shown)), 0u);
+        PostMessageW(program.WindowOf("Button4"), BM_CLICK, 0, 0);
+      },
+      [&] {
+        EXPECT_EQ(Differences(PaintedClient(result).pixels, ResultColours(program, ConvertToGray)),
+                  0u);
+        Close(program);
+      },
+  });
+
+  program.Application().Run();
+
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(program.Messages().size(), 1u);
+}
+
+// Anything else must not unwind through Windows: the loop ends and Run raises it. The window
+// stays, and a new loop runs as the first did.
+TEST(LoopTest, AForeignExceptionFromAClickEndsTheLoopAndComesOutOfRun) {
+  ProgramWindow program;
+  program.Form().Button1->OnClick = [](TObject*) { throw std::logic_error("not one of ours"); };
+  {
+    const LoopScript script({
+        [&] { PostMessageW(program.WindowOf("Button1"), BM_CLICK, 0, 0); },
+        [] { ADD_FAILURE() << "the loop went on"; },
+    });
+    EXPECT_THROW(program.Application().Run(), std::logic_error);
+  }
+  EXPECT_TRUE(program.Messages().empty());
+  ASSERT_TRUE(IsWindow(program.Window()));
+
+  const LoopScript script({[&] { Close(program); }});
+  program.Application().Run();
+  EXPECT_TRUE(script.Finished());
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "tests/backends/win32/Capture.h"
+#include "tests/backends/win32/ProgramWindow.h"
+#include "tests/support/Pictures.h"
+#include "transforms/Transforms.h"
+
+namespace {
+
+// What an area of `width` x `height` shows with `picture` in it: the picture from the top-left
+// corner, clipped to the area, and the form's colour where it does not reach.
+std::vector<Pixel32> Showing(const TBitmap& picture, int width, int height) {
+  const std::vector<Pixel32> colours = ColoursOf(picture);
+  std::vector<Pixel32> shown;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool inside = x < picture.GetWidth() && y < picture.GetHeight();
+      shown.push_back(inside ? colours[static_cast<std::size_t>(y) * picture.GetWidth() + x]
+                             : SystemColourPixel(COLOR_BTNFACE));
+    }
+  }
+  return shown;
+}
+
+std::vector<Pixel32> Showing(const TBitmap& picture, const Capture& area) {
+  return Showing(picture, area.width, area.height);
+}
+
+// The expected result: the transform of a 32-bit copy of the built-in picture.
+std::unique_ptr<TBitmap> ResultOf(const ProgramWindow& program, Transform transform) {
+  auto copy = std::make_unique<TBitmap>();
+  copy->Assign(program.Form().Image1->GetPicture().GetBitmap());
+  copy->SetPixelFormat(TPixelFormat::pf32bit);
+  transform(*copy);
+  return copy;
+}
+
+TEST(PictureTest, BeforeAnyClickThePictureIsShownAndTheResultAreaIsBlank) {
+  const ProgramWindow program;
+  const TBitmap& picture = program.Form().Image1->GetPicture().GetBitmap();
+
+  const Capture left = PaintedClient(program.WindowOf("Image1"));
+  const Capture right = PaintedClient(program.WindowOf("Image2"));
+
+  EXPECT_EQ(Differences(left.pixels, Showing(picture, left)), 0u);
+  EXPECT_EQ(Differences(right.pixels, Showing(TBitmap(), right)), 0u);
+}
+
+// Each click shows its own transform of the built-in picture, never one applied on top of the
+// last result, and leaves the picture alone.
+TEST(PictureTest, EachClickShowsItsTransformOfThePicture) {
+  struct Press {
+    const char* button;
+    Transform transform;
+  };
+  const std::vector<Press> presses = {{"Button1", MirrorLeftRight},
+                                      {"Button2", MirrorTopBottom},
+                                      {"Button3", MirrorDiagonal},
+                                      {"Button4", ConvertToGray},
+                                      {"Button1", MirrorLeftRight}};
+  const ProgramWindow program;
+  const TBitmap& picture = program.Form().Image1->GetPicture().GetBitmap();
+
+  for (std::size_t turn = 0; turn < presses.size(); ++turn) {
+    SCOPED_TRACE(testing::Message() << "click " << turn + 1 << " on " << presses[turn].button);
+    Click(program.WindowOf(presses[turn].button));
+
+    const Capture right = PaintedClient(program.WindowOf("Image2"));
+    const Capture left = PaintedClient(program.WindowOf("Image1"));
+    EXPECT_EQ(
+        Differences(right.pixels, Showing(*ResultOf(program, presses[turn].transform), right)), 0u);
+    EXPECT_EQ(Differences(left.pixels, Showing(picture, left)), 0u);
+  }
+  EXPECT_TRUE(program.Messages().empty());
+}
+
+class FourthByte : public testing::TestWithParam<std::uint8_t> {};
+
+// Only blue, green and red show, opaque, whatever the fourth byte of a 32-bit pixel holds.
+TEST_P(FourthByte, NeverShows) {
+  const ProgramWindow program;
+  TBitmap picture;
+  picture.Assign(program.Form().Image1->GetPicture().GetBitmap());
+  picture.SetPixelFormat(TPixelFormat::pf32bit);
+  for (int y = 0; y < picture.GetHeight(); ++y) {
+    auto* row = static_cast<std::uint8_t*>(picture.GetScanline(y));
+    for (int x = 0; x < picture.GetWidth(); ++x)
+      row[4 * x + 3] = GetParam();
+  }
+
+  program.Form().Image2->GetPicture().GetBitmap().Assign(picture);
+
+  const Capture shown = PaintedClient(program.WindowOf("Image2"));
+  EXPECT_EQ(Differences(shown.pixels, Showing(picture, shown)), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureTest, FourthByte, testing::Values(0x00, 0x80, 0xFF));
+
+struct PictureSize {
+  int width;
+  int height;
+  TPixelFormat format;
+};
+
+void PrintTo(const PictureSize& size, std::ostream* out) {
+  *out << size.width << " x " << size.height << " at " << 8 * BytesPerPixel(size.format) << " bits";
+}
+
+class PictureSizes : public testing::TestWithParam<PictureSize> {};
+
+// A picture of any size and either depth shows unscaled from the area's top-left corner; the
+// area does not follow the picture's size.
+TEST_P(PictureSizes, ShowUnscaledFromTheTopLeftCornerClippedToTheArea) {
+  const ProgramWindow program;
+  const PictureSize size = GetParam();
+  auto picture = MakeBitmap(size.width, size.height, NumberedPixels(size.width * size.height));
+  picture->SetPixelFormat(size.format);
+
+  program.Form().Image2->GetPicture().GetBitmap().Assign(*picture);
+
+  const Capture shown = PaintedClient(program.WindowOf("Image2"));
+  EXPECT_EQ(shown.width, 336);
+  EXPECT_EQ(shown.height, 391);
+  EXPECT_EQ(Differences(shown.pixels, Showing(*picture, shown)), 0u);
+}
+
+// 201 x 3 bytes is no multiple of 4: the rows are padded as DIBs expect them.
+INSTANTIATE_TEST_SUITE_P(PictureTest, PictureSizes,
+                         testing::Values(PictureSize{201, 100, TPixelFormat::pf24bit},
+                                         PictureSize{201, 100, TPixelFormat::pf32bit},
+                                         PictureSize{400, 450, TPixelFormat::pf24bit}));
+
+}  // namespace

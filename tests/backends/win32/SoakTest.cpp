@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+// After <windows.h>, whose types it uses.
+#include <psapi.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "tests/backends/win32/Capture.h"
+#include "tests/backends/win32/ProgramWindow.h"
+#include "tests/support/Pictures.h"
+#include "transforms/Transforms.h"
+
+namespace {
+
+// Memory committed to this process alone: what a leak makes grow. (Wine leaves PrivateUsage at
+// 0; PagefileUsage is the same figure and Wine fills it in.)
+SIZE_T CommittedBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+    return 0;
+  return counters.PagefileUsage;
+}
+
+struct Press {
+  const char* button;
+  Transform transform;
+};
+
+constexpr std::array<Press, 4> kPresses = {{{"Button1", MirrorLeftRight},
+                                            {"Button2", MirrorTopBottom},
+                                            {"Button3", MirrorDiagonal},
+                                            {"Button4", ConvertToGray}}};
+
+// A long session of clicks in a rotating order: every result stays exact and memory stays put.
+TEST(SoakTest, TwoThousandClicksShowExactResultsAndKeepMemoryFlat) {
+  constexpr int kClicks = 2'000;
+  constexpr int kCheckEvery = 500;
+  constexpr SIZE_T kAllowedGrowth = 2 * 1024 * 1024;
+
+  const ProgramWindow program;
+  std::array<std::vector<Pixel32>, kPresses.size()> expected;
+  for (std::size_t i = 0; i < kPresses.size(); ++i) {
+    auto result = std::make_unique<TBitmap>();
+    result->Assign(program.Form().Image1->GetPicture().GetBitmap());
+    result->SetPixelFormat(TPixelFormat::pf32bit);
+    kPresses[i].transform(*result);
+    expected[i] = ColoursOf(*result);
+    Click(program.WindowOf(kPresses[i].button));
+  }
+  const SIZE_T committed_at_start = CommittedBytes();
+  ASSERT_GT(committed_at_start, 0u) << "no memory figure to compare";
+
+  for (int click = 0; click < kClicks; ++click) {
+    // Each round shifts by one, so every button follows every other.
+    const std::size_t press = (click + click / kPresses.size()) % kPresses.size();
+    Click(program.WindowOf(kPresses[press].button));
+    if ((click + 1) % kCheckEvery == 0) {
+      ASSERT_EQ(Differences(PaintedClient(program.WindowOf("Image2")).pixels, expected[press]), 0u)
+          << "click " << click + 1;
+    }
+  }
+
+  const SIZE_T committed_at_end = CommittedBytes();
+  std::printf("committed memory: %u KiB at the start, %u KiB after %d clicks\n",
+              static_cast<unsigned>(committed_at_start / 1024),
+              static_cast<unsigned>(committed_at_end / 1024), kClicks);
+  EXPECT_LT(committed_at_end, committed_at_start + kAllowedGrowth);
+  EXPECT_TRUE(program.Messages().empty());
+}
+
+}  // namespace

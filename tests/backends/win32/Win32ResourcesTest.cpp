@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/AppResources.h"
+#include "backends/win32/Win32Resources.h"
+#include "desktop/EmbeddedResources.h"
+#include "desktop/Exception.h"
+
+namespace {
+
+class EachResource : public testing::TestWithParam<const char*> {};
+
+// This executable carries the program's resource script; the byte arrays are made from the
+// same files.
+TEST_P(EachResource, ReadsAsTheFileItWasMadeFrom) {
+  const auto read = Win32Resources().Find(GetParam());
+  const auto file = EmbeddedResources(AppResourceFiles()).Find(GetParam());
+
+  EXPECT_TRUE(std::equal(read.begin(), read.end(), file.begin(), file.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32ResourcesTest, EachResource, testing::Values("TFORM1", "PICTURE"));
+
+TEST(Win32ResourcesTest, AMissingResourceIsAnExceptionThatNamesIt) {
+  try {
+    Win32Resources().Find("TFORM2");
+    FAIL() << "no exception";
+  } catch (const Exception& exception) {
+    EXPECT_NE(exception.Message().find("'TFORM2'"), std::string::npos) << exception.Message();
+  }
+}
+
+}  // namespace

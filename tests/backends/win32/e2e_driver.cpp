@@ -1,0 +1,278 @@
+// Drives the real mirror-gray.exe from outside, as a person at the screen would: finds its
+// window, reads what the screen shows, clicks each button, closes the window; and starts a build
+// with a broken window definition, which must say so in a message box and end with exit code 1.
+//
+//   e2e_driver mirror-gray.exe mirror-gray-broken.exe
+//
+// The last line is the verdict, "e2e: N passed, M failed"; the exit code is 0 only when none
+// failed.
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppResources.h"
+#include "app/Unit1.h"
+#include "backends/win32/Win32Text.h"
+#include "desktop/EmbeddedResources.h"
+#include "formfile/FormLoader.h"
+#include "tests/backends/win32/Capture.h"
+#include "tests/support/Pictures.h"
+#include "transforms/Transforms.h"
+
+namespace {
+
+// Long enough for a cold Wine, short enough that a hang still ends the run in time.
+constexpr auto kPatience = std::chrono::seconds(15);
+
+// Asks `attempt` again every 50 ms until it holds or the patience runs out.
+template <class Attempt>
+bool WaitFor(Attempt attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    if (attempt())
+      return true;
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    Sleep(50);
+  }
+}
+
+class Report {
+ public:
+  void Check(bool passed, const std::string& name, const std::string& detail = "") {
+    ++(passed ? passed_ : failed_);
+    std::printf("%s %s%s%s\n", passed ? "ok  " : "FAIL", name.c_str(),
+                detail.empty() || passed ? "" : ": ", passed ? "" : detail.c_str());
+    std::fflush(stdout);
+  }
+
+  int Summary() const {
+    std::printf("e2e: %d passed, %d failed\n", passed_, failed_);
+    return failed_ == 0 ? 0 : 1;
+  }
+
+ private:
+  int passed_ = 0;
+  int failed_ = 0;
+};
+
+// A program started by the driver. One still running at the end is ended, so that a failed run
+// leaves nothing behind.
+class Process {
+ public:
+  explicit Process(const std::wstring& path) {
+    std::wstring command_line = L"\"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &info_)) {
+      ThrowLastError("Cannot start " + Utf8(path));
+    }
+    CloseHandle(info_.hThread);
+  }
+  ~Process() {
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT)
+      TerminateProcess(info_.hProcess, 99);
+    CloseHandle(info_.hProcess);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  DWORD Id() const { return info_.dwProcessId; }
+
+  // The exit code, once the program has ended within the patience.
+  std::optional<DWORD> ExitCode() const {
+    if (WaitForSingleObject(info_.hProcess,
+                            static_cast<DWORD>(kPatience / std::chrono::milliseconds(1))) !=
+        WAIT_OBJECT_0)
+      return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+std::string Describe(const std::optional<DWORD>& exit_code) {
+  return exit_code ? "exit code " + std::to_string(*exit_code) : "still running";
+}
+
+// The visible top-level window of `process` with this class (any, when null) and title.
+HWND WindowOf(const Process& process, const wchar_t* class_name, const wchar_t* title) {
+  HWND found = nullptr;
+  WaitFor([&] {
+    for (HWND window = FindWindowExW(nullptr, nullptr, class_name, title); window != nullptr;
+         window = FindWindowExW(nullptr, window, class_name, title)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == process.Id() && IsWindowVisible(window)) {
+        found = window;
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
+}
+
+struct ButtonSearch {
+  const std::wstring& caption;
+  HWND found;
+};
+
+BOOL CALLBACK MatchButton(HWND child, LPARAM parameter) {
+  auto& search = *reinterpret_cast<ButtonSearch*>(parameter);
+  wchar_t class_name[16] = {};
+  GetClassNameW(child, class_name, 16);
+  if (lstrcmpiW(class_name, L"Button") == 0 && WindowText(child) == search.caption) {
+    search.found = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND ButtonCaptioned(HWND window, const std::wstring& caption) {
+  ButtonSearch search{caption, nullptr};
+  EnumChildWindows(window, MatchButton, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Where `control` of the form in `window` lies on the screen.
+RECT ScreenBoundsOf(HWND window, const TControl& control) {
+  POINT origin{control.GetLeft(), control.GetTop()};
+  ClientToScreen(window, &origin);
+  return {origin.x, origin.y, origin.x + control.GetWidth(), origin.y + control.GetHeight()};
+}
+
+// Whether the screen comes to show `expected` in `area`; `detail` tells what it showed instead.
+bool ScreenShows(const RECT& area, const std::vector<Pixel32>& expected, std::string& detail) {
+  std::size_t differences = 0;
+  const bool shown = WaitFor([&] {
+    differences = Differences(ScreenArea(area).pixels, expected);
+    return differences == 0;
+  });
+  detail =
+      std::to_string(differences) + " of " + std::to_string(expected.size()) + " pixels differ";
+  return shown;
+}
+
+std::string Narrow(const std::vector<std::wstring>& texts) {
+  std::string joined;
+  for (const std::wstring& text : texts)
+    joined += (joined.empty() ? "" : ", ") + Utf8(text);
+  return joined;
+}
+
+void DriveTheProgram(Report& report, const std::wstring& path) {
+  // What the window must show, from the program's own definition, picture and transforms.
+  const EmbeddedResources resources(AppResourceFiles());
+  TForm1 model(nullptr);
+  LoadFormDefinition(model, resources.Find("TFORM1"), resources);
+  const std::vector<Pixel32> picture = ColoursOf(model.Image1->GetPicture().GetBitmap());
+
+  Process program(path);
+  HWND window = WindowOf(program, nullptr, L"Form1");
+  report.Check(window != nullptr, "the window titled Form1 appears");
+  if (window == nullptr)
+    return;
+
+  RECT bounds{};
+  GetWindowRect(window, &bounds);
+  report.Check(bounds.left == 430 && bounds.top == 114 && bounds.right - bounds.left == 782 &&
+                   bounds.bottom - bounds.top == 495,
+               "it opens at (430, 114), 782 x 495",
+               "at (" + std::to_string(bounds.left) + ", " + std::to_string(bounds.top) + "), " +
+                   std::to_string(bounds.right - bounds.left) + " x " +
+                   std::to_string(bounds.bottom - bounds.top));
+
+  const std::vector<std::wstring> captions = {L"좌우대칭", L"상하대칭", L"대각대칭", L"Gray"};
+  std::vector<std::wstring> in_tab_order;
+  HWND stop = GetNextDlgTabItem(window, nullptr, FALSE);
+  for (std::size_t i = 0; stop != nullptr && i < captions.size(); ++i) {
+    in_tab_order.push_back(WindowText(stop));
+    stop = GetNextDlgTabItem(window, stop, FALSE);
+  }
+  report.Check(in_tab_order == captions, "its buttons carry their captions, in tab order",
+               Narrow(in_tab_order));
+
+  SetForegroundWindow(window);
+  const RECT left = ScreenBoundsOf(window, *model.Image1);
+  const RECT right = ScreenBoundsOf(window, *model.Image2);
+  std::string detail;
+  report.Check(ScreenShows(left, picture, detail), "the picture shows on the left", detail);
+
+  struct Press {
+    const wchar_t* caption;
+    const char* result;
+    Transform transform;
+  };
+  const Press presses[] = {{L"좌우대칭", "mirrored left to right", MirrorLeftRight},
+                           {L"상하대칭", "mirrored top to bottom", MirrorTopBottom},
+                           {L"대각대칭", "turned half round", MirrorDiagonal},
+                           {L"Gray", "in gray", ConvertToGray}};
+  for (const Press& press : presses) {
+    const std::string name =
+        "a click on " + Utf8(press.caption) + " shows the picture " + press.result;
+    HWND button = ButtonCaptioned(window, press.caption);
+    if (button == nullptr) {
+      report.Check(false, name, "no such button");
+      continue;
+    }
+    SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG,
+                        static_cast<UINT>(kPatience / std::chrono::milliseconds(1)), nullptr);
+    ApplyTransform(*model.Image1, *model.Image2, press.transform);
+    const std::vector<Pixel32> result = ColoursOf(model.Image2->GetPicture().GetBitmap());
+    std::string left_detail;
+    const bool shown = ScreenShows(right, result, detail);
+    const bool kept = ScreenShows(left, picture, left_detail);
+    report.Check(shown && kept, name, shown ? "on the left " + left_detail : detail);
+  }
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  const std::optional<DWORD> exit_code = program.ExitCode();
+  report.Check(exit_code == 0u, "closing the window ends the program with exit code 0",
+               Describe(exit_code));
+}
+
+void StartTheBrokenProgram(Report& report, const std::wstring& path) {
+  Process program(path);
+  HWND box = WindowOf(program, L"#32770", L"mirror-gray");
+  report.Check(box != nullptr, "a broken definition is reported in a message box");
+  if (box == nullptr)
+    return;
+
+  // The message box's text is the static control 0xFFFF.
+  wchar_t text[512] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  const std::string message = Utf8(text);
+  report.Check(message.rfind("Line 2: ", 0) == 0, "the message names the line of the fault",
+               "\"" + message + "\"");
+
+  SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  const std::optional<DWORD> exit_code = program.ExitCode();
+  report.Check(exit_code == 1u, "after OK the program ends with exit code 1", Describe(exit_code));
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3) {
+    std::fputs("usage: e2e_driver mirror-gray.exe mirror-gray-broken.exe\n", stderr);
+    return 2;
+  }
+  Report report;
+  try {
+    DriveTheProgram(report, argv[1]);
+    StartTheBrokenProgram(report, argv[2]);
+  } catch (const std::exception& exception) {
+    report.Check(false, "the driver runs to the end", exception.what());
+  }
+  return report.Summary();
+}

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "desktop/EmbeddedResources.h"
+#include "desktop/TButton.h"
+#include "desktop/TImage.h"
+#include "formfile/BmpReader.h"
+#include "formfile/EReadError.h"
+#include "formfile/FormLoader.h"
+#include "tests/support/Pictures.h"
+
+std::span<const EmbeddedFile> TestResourceFiles();
+
+namespace {
+
+std::span<const std::byte> AsBytes(std::string_view text) {
+  return std::as_bytes(std::span(text));
+}
+
+// The program's main window as its definition sees it: the same published members, with
+// handlers that only record who called them.
+class TTestForm1 : public TForm {
+ public:
+  TImage* Image1 = nullptr;
+  TImage* Image2 = nullptr;
+  TButton* Button1 = nullptr;
+  TButton* Button2 = nullptr;
+  TButton* Button3 = nullptr;
+  TButton* Button4 = nullptr;
+  void Button1Click(TObject* sender) { clicks.emplace_back(1, sender); }
+  void Button2Click(TObject* sender) { clicks.emplace_back(2, sender); }
+  void Button3Click(TObject* sender) { clicks.emplace_back(3, sender); }
+  void Button4Click(TObject* sender) { clicks.emplace_back(4, sender); }
+
+  TTestForm1() : TForm(nullptr) {}
+  std::string_view ClassName() const override { return "TForm1"; }
+  PublishedMembers Published() override {
+    return {{Publish("Image1", Image1), Publish("Image2", Image2), Publish("Button1", Button1),
+             Publish("Button2", Button2), Publish("Button3", Button3), Publish("Button4", Button4)},
+            {Publish("Button1Click", *this, &TTestForm1::Button1Click),
+             Publish("Button2Click", *this, &TTestForm1::Button2Click),
+             Publish("Button3Click", *this, &TTestForm1::Button3Click),
+             Publish("Button4Click", *this, &TTestForm1::Button4Click)}};
+  }
+
+  std::vector<std::pair<int, TObject*>> clicks;
+};
+
+TEST(FormLoaderTest, TheProgramsDefinitionSetsUpTheWholeWindow) {
+  const EmbeddedResources resources(TestResourceFiles());
+  TTestForm1 form;
+  LoadFormDefinition(form, resources.Find("TFORM1"), resources);
+
+  EXPECT_EQ(form.GetName(), "Form1");
+  EXPECT_EQ(form.GetLeft(), 430);
+  EXPECT_EQ(form.GetTop(), 114);
+  EXPECT_EQ(form.GetWidth(), 782);
+  EXPECT_EQ(form.GetHeight(), 495);
+  EXPECT_EQ(form.GetCaption(), "Form1");
+  EXPECT_EQ(form.GetColor(), TColor::clBtnFace);
+  EXPECT_EQ(form.GetFont().Name, "MS Sans Serif");
+  EXPECT_EQ(form.GetFont().Height, -11);
+  EXPECT_EQ(form.GetFont().Color, TColor::clWindowText);
+  EXPECT_EQ(form.GetFont().Charset, kDefaultCharset);
+  EXPECT_EQ(form.GetFont().Style, TFontStyles{});
+  EXPECT_EQ(form.GetPixelsPerInch(), 96);
+  EXPECT_EQ(form.GetTextHeight(), 13);
+  EXPECT_FALSE(form.GetOldCreateOrder());
+  EXPECT_EQ(form.GetComponentCount(), 6);
+
+  for (TImage* image : {form.Image1, form.Image2}) {
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetOwner(), &form);
+    EXPECT_EQ(form.FindComponent(image->GetName()), image);
+    EXPECT_EQ(image->GetTop(), 24);
+    EXPECT_EQ(image->GetWidth(), 336);
+    EXPECT_EQ(image->GetHeight(), 391);
+  }
+  EXPECT_EQ(form.Image1->GetLeft(), 32);
+  EXPECT_EQ(form.Image2->GetLeft(), 400);
+  TBitmap picture;
+  LoadBitmapFromBmp(picture, resources.Find("PICTURE"));
+  const TBitmap& shown = form.Image1->GetPicture().GetBitmap();
+  EXPECT_EQ(shown.GetWidth(), 336);
+  EXPECT_EQ(shown.GetHeight(), 391);
+  EXPECT_EQ(shown.GetPixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(PixelsOf(shown), PixelsOf(picture));
+  EXPECT_TRUE(form.Image2->GetPicture().GetBitmap().Empty());
+
+  struct ExpectedButton {
+    TButton* button;
+    int left;
+    std::string_view caption;
+  };
+  const ExpectedButton buttons[] = {{form.Button1, 32, "좌우대칭"},
+                                    {form.Button2, 120, "상하대칭"},
+                                    {form.Button3, 208, "대각대칭"},
+                                    {form.Button4, 292, "Gray"}};
+  for (int index = 0; index < 4; ++index) {
+    TButton* button = buttons[index].button;
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetName(), "Button" + std::to_string(index + 1));
+    EXPECT_EQ(button->GetOwner(), &form);
+    EXPECT_EQ(button->GetLeft(), buttons[index].left);
+    EXPECT_EQ(button->GetTop(), 424);
+    EXPECT_EQ(button->GetWidth(), 75);
+    EXPECT_EQ(button->GetHeight(), 25);
+    EXPECT_EQ(button->GetCaption(), buttons[index].caption);
+    EXPECT_EQ(button->GetTabOrder(), index);
+
+    form.clicks.clear();
+    button->Click();
+    EXPECT_EQ(form.clicks, (std::vector<std::pair<int, TObject*>>{{index + 1, button}}));
+  }
+}
+
+// A window of two components, small enough that each fault below is a one-line change.
+class TMini : public TForm {
+ public:
+  TImage* Image1 = nullptr;
+  TButton* Button1 = nullptr;
+  void Button1Click(TObject*) {}
+
+  TMini() : TForm(nullptr) {}
+  std::string_view ClassName() const override { return "TMini"; }
+  PublishedMembers Published() override {
+    return {{Publish("Image1", Image1), Publish("Button1", Button1)},
+            {Publish("Button1Click", *this, &TMini::Button1Click)}};
+  }
+};
+
+constexpr std::string_view kMiniDefinition =
+    "object Mini: TMini\n"                // 1
+    "  Left = 1\n"                        // 2
+    "  Caption = 'Mini'\n"                // 3
+    "  Font.Style = [fsBold]\n"           // 4
+    "  object Image1: TImage\n"           // 5
+    "    Width = 3\n"                     // 6
+    "    Picture.Resource = 'PICTURE'\n"  // 7
+    "  end\n"                             // 8
+    "  object Button1: TButton\n"         // 9
+    "    OnClick = Button1Click\n"        // 10
+    "  end\n"                             // 11
+    "end\n";                              // 12
+
+class FormLoaderFaultTest : public testing::Test {
+ protected:
+  std::span<const std::byte> Picture() const { return real_.Find("PICTURE"); }
+
+  const EmbeddedResources real_{TestResourceFiles()};
+  const EmbeddedFile files_[3] = {{"PICTURE", Picture()},
+                                  {"HALF_PICTURE", Picture().first(Picture().size() / 2)},
+                                  {"TEXT", real_.Find("TFORM1")}};
+  const EmbeddedResources resources_{files_};
+};
+
+TEST_F(FormLoaderFaultTest, TheUnchangedDefinitionLoads) {
+  TMini form;
+  LoadFormDefinition(form, AsBytes(kMiniDefinition), resources_);
+  EXPECT_EQ(form.GetFont().Style, TFontStyles{.Bold = true});
+  EXPECT_EQ(form.Image1->GetPicture().GetBitmap().GetWidth(), 336);
+  EXPECT_TRUE(form.Button1->OnClick);
+}
+
+TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
+  struct Fault {
+    std::string_view replaced;
+    std::string_view replacement;
+    std::string_view message;
+  };
+  const Fault faults[] = {
+      // The text itself.
+      {"  Left = 1\n", "  Left 1\n", "Line 2: expected '=' after the property name 'Left'"},
+      {"  Left = 1\n", "  Left = 2147483648\n", "Line 2: the number 2147483648 is out of range"},
+      {"  end\nend\n", "  end\n", "Line 12: missing 'end' of the object 'Mini' begun on line 1"},
+      // Classes.
+      {"Mini: TMini", "Mini: TMaxi",
+       "Line 1: the definition is of class 'TMaxi', but the form is a TMini"},
+      {"Button1: TButton", "Button1: TLabel",
+       "Line 9: unknown class 'TLabel' of 'Button1' (known: TImage, TButton)"},
+      // Properties.
+      {"  Left = 1\n", "  Right = 1\n", "Line 2: Mini (TMini) has no property 'Right'"},
+      {"    Width = 3\n", "    Caption = 'x'\n",
+       "Line 6: Image1 (TImage) has no property 'Caption'"},
+      {"    Width = 3\n", "    Width = 3\n    Width = 4\n",
+       "Line 7: Image1.Width is set twice (first on line 6)"},
+      {"  Left = 1\n", "  Left = '1'\n", "Line 2: Mini.Left needs a number, not a string"},
+      {"'Mini'", "Mini", "Line 3: Mini.Caption needs a string, not a name"},
+      {"[fsBold]", "fsBold", "Line 4: Mini.Font.Style needs a set, not a name"},
+      {"Button1Click", "[Button1Click]", "Line 10: Button1.OnClick needs a name, not a set"},
+      {"  Left = 1\n", "  Color = clRed\n",
+       "Line 2: Mini.Color: unknown colour 'clRed' (known: clBtnFace, clWindowText)"},
+      {"  Left = 1\n", "  OldCreateOrder = Yes\n",
+       "Line 2: Mini.OldCreateOrder: expected True or False, found 'Yes'"},
+      {"[fsBold]", "[fsBold, fsWide]", "Line 4: Mini.Font.Style: unknown font style 'fsWide'"},
+      {"  Left = 1\n", "  Font.Charset = KLINGON_CHARSET\n",
+       "Line 2: Mini.Font.Charset: unknown character set 'KLINGON_CHARSET'"},
+      {"Width = 3", "Width = -3",
+       "Line 6: Image1.Width: A control cannot have a negative width (-3)."},
+      // Published members.
+      {"Image1: TImage", "Image3: TImage",
+       "Line 5: the form TMini has no published field 'Image3'"},
+      {"Button1: TButton", "Button1: TImage",
+       "Line 9: the published field 'Button1' of TMini cannot hold a TImage"},
+      {"= Button1Click", "= Button9Click",
+       "Line 10: Button1.OnClick: the form TMini has no published handler 'Button9Click'"},
+      {"  object Button1: TButton\n    OnClick = Button1Click\n  end\n", "",
+       "Line 1: the definition never creates the published field 'Button1' of TMini"},
+      {"  object Button1: TButton\n", "  object Image1: TImage\n  end\n  object Button1: TButton\n",
+       "Line 9: duplicate component name 'Image1'"},
+      {"  end\n  object Button1", "    object Inner: TImage\n    end\n  end\n  object Button1",
+       "Line 8: Image1 (TImage) cannot contain other objects such as 'Inner'"},
+      // The picture.
+      {"'PICTURE'", "'NOPE'",
+       "Line 7: Image1.Picture.Resource: The program is incomplete: its resource 'NOPE' is "
+       "missing."},
+      {"'PICTURE'", "'TEXT'",
+       "Line 7: Image1.Picture.Resource: the resource 'TEXT' is not a valid bitmap: not a BMP "
+       "file (no 'BM' signature)"},
+      {"'PICTURE'", "'HALF_PICTURE'",
+       "Line 7: Image1.Picture.Resource: the resource 'HALF_PICTURE' is not a valid bitmap: "
+       "bitmap data truncated"},
+  };
+  for (const Fault& fault : faults) {
+    std::string definition(kMiniDefinition);
+    const std::size_t at = definition.find(fault.replaced);
+    ASSERT_NE(at, std::string::npos) << fault.replaced;
+    ASSERT_EQ(definition.find(fault.replaced, at + 1), std::string::npos) << fault.replaced;
+    definition.replace(at, fault.replaced.size(), fault.replacement);
+
+    TMini form;
+    try {
+      LoadFormDefinition(form, AsBytes(definition), resources_);
+      ADD_FAILURE() << "no error for:\n" << definition;
+    } catch (const EReadError& error) {
+      EXPECT_EQ(error.Message().substr(0, fault.message.size()), fault.message) << definition;
+    }
+  }
+}
+
+// The caller destroys the form after a failed load; whatever was made by then must be its own.
+TEST_F(FormLoaderFaultTest, ComponentsMadeBeforeAFailureBelongToTheForm) {
+  std::string definition(kMiniDefinition);
+  definition.replace(definition.find("Button1Click"), 12, "Missing");
+  TMini form;
+  EXPECT_THROW(LoadFormDefinition(form, AsBytes(definition), resources_), EReadError);
+  ASSERT_EQ(form.GetComponentCount(), 2);
+  EXPECT_EQ(&form.GetComponent(0), form.Image1);
+  EXPECT_EQ(&form.GetComponent(1), form.Button1);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "formfile/EReadError.h"
+#include "formfile/FormText.h"
+
+namespace {
+
+FormValue Integer(int value) {
+  return {FormValueKind::kInteger, value, {}, {}};
+}
+FormValue String(std::string text) {
+  return {FormValueKind::kString, 0, std::move(text), {}};
+}
+FormValue Identifier(std::string text) {
+  return {FormValueKind::kIdentifier, 0, std::move(text), {}};
+}
+FormValue Set(std::vector<std::string> elements) {
+  return {FormValueKind::kSet, 0, {}, std::move(elements)};
+}
+
+// The message ParseFormText gives for `text`, or a note that it gave none.
+std::string ReadError(std::string_view text) {
+  try {
+    ParseFormText(text);
+  } catch (const EReadError& error) {
+    return error.Message();
+  }
+  return "(read without error)";
+}
+
+std::string Nested(int depth) {
+  std::string text;
+  for (int level = 0; level < depth; ++level)
+    text += "object O: T\n";
+  for (int level = 0; level < depth; ++level)
+    text += "end\n";
+  return text;
+}
+
+constexpr std::string_view kSample =
+    "object Form1: TForm1\n"
+    "  Left = 430\n"
+    "  Font.Height = -11\n"
+    "  Caption = 'It''s 좌우대칭'\n"
+    "  Color = clBtnFace\n"
+    "  Font.Style = [fsBold, fsItalic]\n"
+    "  Hint = []\n"
+    "\n"
+    "  object Panel1: TPanel\n"
+    "    Text = 'one ' +\n"
+    "      'two'\n"
+    "    object Button1: TButton\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+
+TEST(FormTextTest, ReadsNestedObjectsAndEveryKindOfValueWithTheirLines) {
+  FormObject button{"Button1", "TButton", 12, {}, {}};
+  FormObject panel{"Panel1", "TPanel", 9, {{"Text", String("one two"), 10}}, {button}};
+  const FormObject expected{"Form1",
+                            "TForm1",
+                            1,
+                            {
+                                {"Left", Integer(430), 2},
+                                {"Font.Height", Integer(-11), 3},
+                                {"Caption", String("It's 좌우대칭"), 4},
+                                {"Color", Identifier("clBtnFace"), 5},
+                                {"Font.Style", Set({"fsBold", "fsItalic"}), 6},
+                                {"Hint", Set({}), 7},
+                            },
+                            {panel}};
+  EXPECT_EQ(ParseFormText(kSample), expected);
+}
+
+TEST(FormTextTest, WindowsLineEndsAndAByteOrderMarkReadAlike) {
+  std::string windows = "\xEF\xBB\xBF";
+  for (char c : kSample)
+    windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(ParseFormText(windows), ParseFormText(kSample));
+}
+
+TEST(FormTextTest, IntegersCoverTheWholeIntRange) {
+  const FormObject object = ParseFormText(
+      "object A: B\n  Low = -2147483648\n  High = 2147483647\n  Plus = +7\n  Zeros = 007\nend");
+  ASSERT_EQ(object.properties.size(), 4u);
+  EXPECT_EQ(object.properties[0].value, Integer(-2147483647 - 1));
+  EXPECT_EQ(object.properties[1].value, Integer(2147483647));
+  EXPECT_EQ(object.properties[2].value, Integer(7));
+  EXPECT_EQ(object.properties[3].value, Integer(7));
+}
+
+TEST(FormTextTest, MalformedTextIsReportedWithItsLine) {
+  struct Case {
+    std::string_view text;
+    std::string_view message;
+  };
+  using namespace std::string_view_literals;
+  const Case cases[] = {
+      {"", "Line 1: expected 'object' at the start of the definition, found the end of the text"},
+      {"\n\nend\n", "Line 3: expected 'object' at the start of the definition, found 'end'"},
+      {"object : T\nend", "Line 1: expected an object name after 'object', found ':'"},
+      {"object A T\nend", "Line 1: expected ':' after the object name 'A', found 'T'"},
+      {"object A:\nend", "Line 1: expected a class name after 'A:', found the end of the line"},
+      {"object A: T x\nend", "Line 1: expected the end of the line after the class name 'T'"},
+      {"object A: T\n  Left 7\nend",
+       "Line 2: expected '=' after the property name 'Left', found the number 7"},
+      {"object A: T\n  Left =\nend",
+       "Line 2: expected a value for 'Left', found the end of the line"},
+      {"object A: T\n  Left = =\nend", "Line 2: expected a value for 'Left', found '='"},
+      {"object A: T\n  Left = 1 2\nend",
+       "Line 2: expected the end of the line after the value of 'Left', found the number 2"},
+      {"object A: T\n  Left = 1\n", "Line 3: missing 'end' of the object 'A' begun on line 1"},
+      {"object A: T\n  object B: T\nend",
+       "Line 3: missing 'end' of the object 'A' begun on line 1"},
+      {"object A: T\nend\nend", "Line 3: unexpected 'end' after the final 'end'"},
+      {"object A: T\nend x", "Line 2: expected the end of the line after 'end', found 'x'"},
+      {"object A: T\n  = 1\nend", "Line 2: expected a property, 'object' or 'end', found '='"},
+      {"object A: T\n  object B: T\n  end\n  Left = 1\nend",
+       "Line 4: the property 'Left' comes after the objects inside 'A'"},
+      {"object A: T\n  Caption = 'abc\nend", "Line 2: unterminated string"},
+      {"object A: T\n  Caption = 'abc", "Line 2: unterminated string"},
+      {"object A: T\n  Caption = 'a\tb'\nend",
+       "Line 2: a control character (byte 0x09) in a string"},
+      {"object A: T\n  Caption = 'a\0b'\nend"sv,
+       "Line 2: a control character (byte 0x00) in a string"},
+      {"object A: T\n  Left = 1\0\nend"sv, "Line 2: unexpected byte 0x00"},
+      {"object A: T\n\x01\nend", "Line 2: unexpected byte 0x01"},
+      {"object A: T\n  Caption = 좌\nend", "Line 2: unexpected byte 0xEC"},
+      {"object A: T\n  // a note\nend", "Line 2: unexpected '/'"},
+      {"object A: T\n  { a note }\nend", "Line 2: unexpected '{'"},
+      {"object A: T\n  Caption = 'a' + 1\nend", "Line 2: expected a string after '+'"},
+      {"object A: T\n  Caption = 'a' +\n  Left = 1\nend",
+       "Line 3: expected a string after '+', found 'Left'"},
+      {"object A: T\n  Style = [a b]\nend",
+       "Line 2: expected ',' or ']' in the set of 'Style', found 'b'"},
+      {"object A: T\n  Style = [a,]\nend",
+       "Line 2: expected a name in the set of 'Style', found ']'"},
+      {"object A: T\n  Style = [a\nend",
+       "Line 2: expected ',' or ']' in the set of 'Style', found the end of the line"},
+      {"object A: T\n  Left = 2147483648\nend", "Line 2: the number 2147483648 is out of range"},
+      {"object A: T\n  Left = -2147483649\nend", "Line 2: the number -2147483649 is out of range"},
+      {"object A: T\n  Left = 99999999999999999999999999999\nend",
+       "Line 2: the number 999999999999999999999999... is out of range"},
+      {"object A: T\n  Left = 12px\nend", "Line 2: unexpected 'p' after the number 12"},
+      {"object A: T\n  Width = 1.5\nend", "Line 2: unexpected '.'"},
+      {"object A: T\n  Font. = 1\nend", "Line 2: unexpected '.'"},
+  };
+  for (const Case& broken : cases) {
+    const std::string message = ReadError(broken.text);
+    EXPECT_EQ(message.substr(0, broken.message.size()), broken.message) << broken.text;
+  }
+}
+
+TEST(FormTextTest, NestingIsLimitedSoThatNoInputCanExhaustTheStack) {
+  EXPECT_NO_THROW(ParseFormText(Nested(kMaxFormNesting)));
+  const std::string too_deep = "Line 33: objects are nested more than 32 levels deep";
+  EXPECT_EQ(ReadError(Nested(kMaxFormNesting + 1)), too_deep);
+  EXPECT_EQ(ReadError(Nested(100000)), too_deep);
+}
+
+// Whatever a cut-off file holds, the reader must answer with a message, never a crash.
+TEST(FormTextTest, EveryTruncationReadsOrRaisesAReadError) {
+  for (std::size_t length = 0; length < kSample.size(); ++length) {
+    const std::string_view prefix = kSample.substr(0, length);
+    try {
+      ParseFormText(prefix);
+    } catch (const EReadError&) {
+    }
+  }
+}
+
+}  // namespace
