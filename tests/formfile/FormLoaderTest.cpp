@@ -3,16 +3,18 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "app/Unit1.h"
 #include "desktop/EmbeddedResources.h"
 #include "desktop/TButton.h"
 #include "desktop/TImage.h"
 #include "formfile/BmpReader.h"
 #include "formfile/EReadError.h"
 #include "formfile/FormLoader.h"
+#include "tests/support/ExpectedPixels.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ProgramTable.h"
 
 std::span<const EmbeddedFile> TestResourceFiles();
 
@@ -22,46 +24,18 @@ std::span<const std::byte> AsBytes(std::string_view text) {
   return std::as_bytes(std::span(text));
 }
 
-// The program's main window as its definition sees it: the same published members, with
-// handlers that only record who called them.
-class TTestForm1 : public TForm {
- public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  TButton* Button1 = nullptr;
-  TButton* Button2 = nullptr;
-  TButton* Button3 = nullptr;
-  TButton* Button4 = nullptr;
-  void Button1Click(TObject* sender) { clicks.emplace_back(1, sender); }
-  void Button2Click(TObject* sender) { clicks.emplace_back(2, sender); }
-  void Button3Click(TObject* sender) { clicks.emplace_back(3, sender); }
-  void Button4Click(TObject* sender) { clicks.emplace_back(4, sender); }
-
-  TTestForm1() : TForm(nullptr) {}
-  std::string_view ClassName() const override { return "TForm1"; }
-  PublishedMembers Published() override {
-    return {{Publish("Image1", Image1), Publish("Image2", Image2), Publish("Button1", Button1),
-             Publish("Button2", Button2), Publish("Button3", Button3), Publish("Button4", Button4)},
-            {Publish("Button1Click", *this, &TTestForm1::Button1Click),
-             Publish("Button2Click", *this, &TTestForm1::Button2Click),
-             Publish("Button3Click", *this, &TTestForm1::Button3Click),
-             Publish("Button4Click", *this, &TTestForm1::Button4Click)}};
-  }
-
-  std::vector<std::pair<int, TObject*>> clicks;
-};
+Bounds BoundsOf(const TControl& control) {
+  return {control.GetLeft(), control.GetTop(), control.GetWidth(), control.GetHeight()};
+}
 
 TEST(FormLoaderTest, TheProgramsDefinitionSetsUpTheWholeWindow) {
   const EmbeddedResources resources(TestResourceFiles());
-  TTestForm1 form;
+  TForm1 form(nullptr);
   LoadFormDefinition(form, resources.Find("TFORM1"), resources);
 
   EXPECT_EQ(form.GetName(), "Form1");
-  EXPECT_EQ(form.GetLeft(), 430);
-  EXPECT_EQ(form.GetTop(), 114);
-  EXPECT_EQ(form.GetWidth(), 782);
-  EXPECT_EQ(form.GetHeight(), 495);
-  EXPECT_EQ(form.GetCaption(), "Form1");
+  EXPECT_EQ(BoundsOf(form), kFormBounds);
+  EXPECT_EQ(form.GetCaption(), kFormCaption);
   EXPECT_EQ(form.GetColor(), TColor::clBtnFace);
   EXPECT_EQ(form.GetFont().Name, "MS Sans Serif");
   EXPECT_EQ(form.GetFont().Height, -11);
@@ -71,18 +45,16 @@ TEST(FormLoaderTest, TheProgramsDefinitionSetsUpTheWholeWindow) {
   EXPECT_EQ(form.GetPixelsPerInch(), 96);
   EXPECT_EQ(form.GetTextHeight(), 13);
   EXPECT_FALSE(form.GetOldCreateOrder());
-  EXPECT_EQ(form.GetComponentCount(), 6);
+  EXPECT_EQ(form.GetComponentCount(), static_cast<int>(2 + kProgramButtons.size()));
 
-  for (TImage* image : {form.Image1, form.Image2}) {
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetOwner(), &form);
-    EXPECT_EQ(form.FindComponent(image->GetName()), image);
-    EXPECT_EQ(image->GetTop(), 24);
-    EXPECT_EQ(image->GetWidth(), 336);
-    EXPECT_EQ(image->GetHeight(), 391);
+  for (const ProgramImage& area : {kPictureArea, kResultArea}) {
+    const TImage* image = form.*area.member;
+    ASSERT_NE(image, nullptr) << area.name;
+    EXPECT_EQ(image->GetName(), area.name);
+    EXPECT_EQ(image->GetOwner(), &form) << area.name;
+    EXPECT_EQ(form.FindComponent(image->GetName()), image) << area.name;
+    EXPECT_EQ(BoundsOf(*image), area.bounds) << area.name;
   }
-  EXPECT_EQ(form.Image1->GetLeft(), 32);
-  EXPECT_EQ(form.Image2->GetLeft(), 400);
   TBitmap picture;
   LoadBitmapFromBmp(picture, resources.Find("PICTURE"));
   const TBitmap& shown = form.Image1->GetPicture().GetBitmap();
@@ -92,30 +64,21 @@ TEST(FormLoaderTest, TheProgramsDefinitionSetsUpTheWholeWindow) {
   EXPECT_EQ(PixelsOf(shown), PixelsOf(picture));
   EXPECT_TRUE(form.Image2->GetPicture().GetBitmap().Empty());
 
-  struct ExpectedButton {
-    TButton* button;
-    int left;
-    std::string_view caption;
-  };
-  const ExpectedButton buttons[] = {{form.Button1, 32, "좌우대칭"},
-                                    {form.Button2, 120, "상하대칭"},
-                                    {form.Button3, 208, "대각대칭"},
-                                    {form.Button4, 292, "Gray"}};
-  for (int index = 0; index < 4; ++index) {
-    TButton* button = buttons[index].button;
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->GetName(), "Button" + std::to_string(index + 1));
-    EXPECT_EQ(button->GetOwner(), &form);
-    EXPECT_EQ(button->GetLeft(), buttons[index].left);
-    EXPECT_EQ(button->GetTop(), 424);
-    EXPECT_EQ(button->GetWidth(), 75);
-    EXPECT_EQ(button->GetHeight(), 25);
-    EXPECT_EQ(button->GetCaption(), buttons[index].caption);
-    EXPECT_EQ(button->GetTabOrder(), index);
+  for (std::size_t index = 0; index < kProgramButtons.size(); ++index) {
+    const ProgramButton& expected = kProgramButtons[index];
+    TButton* button = form.*expected.member;
+    ASSERT_NE(button, nullptr) << expected.name;
+    EXPECT_EQ(button->GetName(), expected.name);
+    EXPECT_EQ(button->GetOwner(), &form) << expected.name;
+    EXPECT_EQ(BoundsOf(*button), expected.bounds) << expected.name;
+    EXPECT_EQ(button->GetCaption(), expected.caption) << expected.name;
+    EXPECT_EQ(button->GetTabOrder(), static_cast<int>(index)) << expected.name;
 
-    form.clicks.clear();
+    // Its click is bound to the handler that shows its transform of the picture.
     button->Click();
-    EXPECT_EQ(form.clicks, (std::vector<std::pair<int, TObject*>>{{index + 1, button}}));
+    EXPECT_EQ(ColoursOf(form.Image2->GetPicture().GetBitmap()),
+              ColoursOf(*TransformedCopy(picture, expected.transform)))
+        << expected.name;
   }
 }
 
@@ -124,7 +87,7 @@ class TMini : public TForm {
  public:
   TImage* Image1 = nullptr;
   TButton* Button1 = nullptr;
-  void Button1Click(TObject*) {}
+  void Button1Click(TObject* sender) { clicked_by.push_back(sender); }
 
   TMini() : TForm(nullptr) {}
   std::string_view ClassName() const override { return "TMini"; }
@@ -132,6 +95,8 @@ class TMini : public TForm {
     return {{Publish("Image1", Image1), Publish("Button1", Button1)},
             {Publish("Button1Click", *this, &TMini::Button1Click)}};
   }
+
+  std::vector<TObject*> clicked_by;
 };
 
 constexpr std::string_view kMiniDefinition =
@@ -164,7 +129,8 @@ TEST_F(FormLoaderFaultTest, TheUnchangedDefinitionLoads) {
   LoadFormDefinition(form, AsBytes(kMiniDefinition), resources_);
   EXPECT_EQ(form.GetFont().Style, TFontStyles{.Bold = true});
   EXPECT_EQ(form.Image1->GetPicture().GetBitmap().GetWidth(), 336);
-  EXPECT_TRUE(form.Button1->OnClick);
+  form.Button1->Click();
+  EXPECT_EQ(form.clicked_by, std::vector<TObject*>{form.Button1});
 }
 
 TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {

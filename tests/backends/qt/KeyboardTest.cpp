@@ -12,6 +12,7 @@
 #include "formfile/StoredForms.h"
 #include "tests/backends/qt/ProgramWindow.h"
 #include "tests/backends/qt/QtPrinters.h"
+#include "tests/support/ProgramTable.h"
 
 namespace {
 
@@ -32,13 +33,14 @@ TEST(KeyboardTest, TabGoesThroughTheButtonsInTheDefinitionsOrderAndRoundAgain) {
   ProgramWindow program;
   program.Show();
   const TForm1& form = program.Form();
-  const std::vector<const TButton*> buttons = {form.Button1, form.Button2, form.Button3,
-                                               form.Button4};
+  std::vector<const TButton*> buttons;
+  for (const ProgramButton& button : kProgramButtons)
+    buttons.push_back(form.*button.member);
 
-  EXPECT_EQ(FocusedButtonOf(buttons), "Button1") << "when the window opens";
-  for (const char* next : {"Button2", "Button3", "Button4", "Button1"}) {
+  EXPECT_EQ(FocusedButtonOf(buttons), kProgramButtons[0].name) << "when the window opens";
+  for (std::size_t stop = 1; stop <= kProgramButtons.size(); ++stop) {
     Press(program.Window(), Qt::Key_Tab);
-    EXPECT_EQ(FocusedButtonOf(buttons), next);
+    EXPECT_EQ(FocusedButtonOf(buttons), kProgramButtons[stop % kProgramButtons.size()].name);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "backends/qt/QtBackend.h"
 #include "backends/qt/WidgetFace.h"
 #include "tests/backends/qt/ScreenPixels.h"
+#include "tests/support/ExpectedPixels.h"
 
 ProgramWindow::ProgramWindow()
     : resources_(AppResourceFiles()),
@@ -50,11 +51,8 @@ QImage ProgramWindow::Showing(const TImage& image, const TBitmap& picture) const
 }
 
 QImage ProgramWindow::ResultOf(Transform transform) const {
-  TBitmap copy;
-  copy.Assign(form_->Image1->GetPicture().GetBitmap());
-  copy.SetPixelFormat(TPixelFormat::pf32bit);
-  transform(copy);
-  return Showing(*form_->Image2, copy);
+  return Showing(*form_->Image2,
+                 *TransformedCopy(form_->Image1->GetPicture().GetBitmap(), transform));
 }
 
 void ClickWithMouse(QWidget& button) {

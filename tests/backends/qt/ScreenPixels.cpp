@@ -3,18 +3,11 @@
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <algorithm>
-#include <cstdint>
+#include <vector>
 
-#include "desktop/TPixelFormat.h"
+#include "tests/support/ExpectedPixels.h"
 
 namespace {
-
-QRgb ColourAt(const TBitmap& picture, int x, int y) {
-  const auto* row = static_cast<const std::uint8_t*>(picture.GetScanline(y));
-  const std::uint8_t* pixel = row + x * BytesPerPixel(picture.GetPixelFormat());
-  return qRgb(pixel[2], pixel[1], pixel[0]);
-}
 
 QString Describe(QRgb colour) {
   return QColor(colour).name();
@@ -32,12 +25,16 @@ QImage ShownPixels(const QWidget& widget) {
 }
 
 QImage PictureOn(const TBitmap& picture, QSize size, QColor background) {
-  QImage expected = Blank(size, background);
-  const int width = std::min(picture.GetWidth(), size.width());
-  const int height = std::min(picture.GetHeight(), size.height());
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x)
-      expected.setPixel(x, y, ColourAt(picture, x, y));
+  const QRgb colour = background.rgb();
+  const std::vector<Pixel32> shown =
+      AreaShowing(picture, size.width(), size.height(),
+                  MakePixel(qBlue(colour), qGreen(colour), qRed(colour), 0));
+  QImage expected(size, QImage::Format_RGB32);
+  for (int y = 0; y < size.height(); ++y) {
+    for (int x = 0; x < size.width(); ++x) {
+      const Pixel32 pixel = shown[static_cast<std::size_t>(y) * size.width() + x];
+      expected.setPixel(x, y, qRgb(RedOf(pixel), GreenOf(pixel), BlueOf(pixel)));
+    }
   }
   return expected;
 }

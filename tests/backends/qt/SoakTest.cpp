@@ -8,7 +8,7 @@
 
 #include "tests/backends/qt/ProgramWindow.h"
 #include "tests/backends/qt/ScreenPixels.h"
-#include "transforms/Transforms.h"
+#include "tests/support/ProgramTable.h"
 
 namespace {
 
@@ -32,16 +32,6 @@ constexpr bool kMemoryIsMeaningful = false;
 constexpr bool kMemoryIsMeaningful = true;
 #endif
 
-struct Press {
-  TButton* TForm1::*button;
-  Transform transform;
-};
-
-constexpr std::array<Press, 4> kPresses = {{{&TForm1::Button1, MirrorLeftRight},
-                                            {&TForm1::Button2, MirrorTopBottom},
-                                            {&TForm1::Button3, MirrorDiagonal},
-                                            {&TForm1::Button4, ConvertToGray}}};
-
 // A long session of clicks in a rotating order: every result stays exact and memory stays put.
 TEST(SoakTest, TenThousandClicksShowExactResultsAndKeepMemoryFlat) {
   constexpr int kClicks = 10'000;
@@ -52,18 +42,18 @@ TEST(SoakTest, TenThousandClicksShowExactResultsAndKeepMemoryFlat) {
   program.Show();
   TForm1& form = program.Form();
   const QWidget& result = program.WidgetOf(*form.Image2);
-  std::array<QImage, kPresses.size()> expected;
-  for (std::size_t i = 0; i < kPresses.size(); ++i) {
-    expected[i] = program.ResultOf(kPresses[i].transform);
-    ClickWithMouse(program.ButtonOf(*(form.*kPresses[i].button)));
+  std::array<QImage, kProgramButtons.size()> expected;
+  for (std::size_t i = 0; i < kProgramButtons.size(); ++i) {
+    expected[i] = program.ResultOf(kProgramButtons[i].transform);
+    ClickWithMouse(program.ButtonOf(*(form.*kProgramButtons[i].member)));
   }
   const long resident_at_start = ResidentBytes();
   ASSERT_GT(resident_at_start, 0) << "no memory figure to compare";
 
   for (int click = 0; click < kClicks; ++click) {
     // Each round shifts by one, so every button follows every other.
-    const std::size_t press = (click + click / kPresses.size()) % kPresses.size();
-    ClickWithMouse(program.ButtonOf(*(form.*kPresses[press].button)));
+    const std::size_t press = (click + click / kProgramButtons.size()) % kProgramButtons.size();
+    ClickWithMouse(program.ButtonOf(*(form.*kProgramButtons[press].member)));
     if ((click + 1) % kCheckEvery == 0) {
       ASSERT_TRUE(SameColours(ShownPixels(result), expected[press])) << "click " << click + 1;
     }

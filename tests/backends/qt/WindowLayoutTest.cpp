@@ -10,20 +10,13 @@
 #include "tests/backends/qt/ProgramWindow.h"
 #include "tests/backends/qt/QtPrinters.h"
 #include "tests/backends/qt/ScreenPixels.h"
+#include "tests/support/ProgramTable.h"
 
 namespace {
 
-struct Placement {
-  const char* name;
-  QRect bounds;
-};
-
-// As the stored definition places them, in the window's client area.
-const std::vector<Placement> kPlacements = {
-    {"Image1", {32, 24, 336, 391}},  {"Image2", {400, 24, 336, 391}},
-    {"Button1", {32, 424, 75, 25}},  {"Button2", {120, 424, 75, 25}},
-    {"Button3", {208, 424, 75, 25}}, {"Button4", {292, 424, 75, 25}},
-};
+QRect RectOf(const Bounds& bounds) {
+  return {bounds.left, bounds.top, bounds.width, bounds.height};
+}
 
 QRect BoundsOf(const ProgramWindow& program, const char* name) {
   const auto* control = dynamic_cast<const TControl*>(program.Form().FindComponent(name));
@@ -37,13 +30,13 @@ TEST(WindowLayoutTest, TheWindowAndItsPartsAreWhereTheDefinitionPutsThem) {
   program.Show();
   const FormWindow& window = program.Window();
 
-  EXPECT_EQ(window.windowTitle(), "Form1");
+  EXPECT_EQ(window.windowTitle(), QString::fromUtf8(kFormCaption));
   // Qt's offscreen screen gives windows a thin frame of its own; the client area is within it.
-  const QRect outer(430, 114, 782, 495);
+  const QRect outer = RectOf(kFormBounds);
   EXPECT_EQ(window.frameGeometry(), outer);
   EXPECT_TRUE(outer.contains(window.geometry())) << "client area outside the frame";
-  for (const Placement& placement : kPlacements)
-    EXPECT_EQ(BoundsOf(program, placement.name), placement.bounds) << placement.name;
+  for (const ControlPlace& place : ControlPlaces())
+    EXPECT_EQ(BoundsOf(program, place.name), RectOf(place.bounds)) << place.name;
 }
 
 TEST(WindowLayoutTest, TheWindowIsInTheSystemsButtonFaceColour) {
@@ -60,24 +53,17 @@ TEST(WindowLayoutTest, ResizingTheWindowMovesAndResizesNoPart) {
   program.Show();
   FormWindow& window = program.Window();
 
-  for (const QSize size : {QSize(1100, 700), QSize(300, 200), QSize(782, 495)}) {
+  const QSize stored = RectOf(kFormBounds).size();
+  for (const QSize size : {QSize(1100, 700), QSize(300, 200), stored}) {
     window.resize(size);
     QCoreApplication::processEvents();
     ASSERT_EQ(window.size(), size) << "the window should be resizable";
-    for (const Placement& placement : kPlacements) {
-      EXPECT_EQ(BoundsOf(program, placement.name), placement.bounds)
-          << placement.name << " in a window of " << size.width() << "x" << size.height();
+    for (const ControlPlace& place : ControlPlaces()) {
+      EXPECT_EQ(BoundsOf(program, place.name), RectOf(place.bounds))
+          << place.name << " in a window of " << size.width() << "x" << size.height();
     }
   }
 }
-
-struct Caption {
-  const char* button;
-  const char* text;
-};
-
-const std::vector<Caption> kCaptions = {
-    {"Button1", "좌우대칭"}, {"Button2", "상하대칭"}, {"Button3", "대각대칭"}, {"Button4", "Gray"}};
 
 // Glyph index 0 is the font's "missing character" box.
 std::vector<quint32> GlyphsShownFor(const QString& text, const QFont& font) {
@@ -97,19 +83,17 @@ TEST(WindowLayoutTest, ButtonsShowTheirCaptionsInRealGlyphsOfTheDefinedFont) {
   ProgramWindow program;
   program.Show();
 
-  for (const Caption& caption : kCaptions) {
-    const auto& button =
-        dynamic_cast<const TButton&>(*program.Form().FindComponent(caption.button));
-    const QPushButton& face = program.ButtonOf(button);
-    const QString text = QString::fromUtf8(caption.text);
+  for (const ProgramButton& button : kProgramButtons) {
+    const QPushButton& face = program.ButtonOf(*(program.Form().*button.member));
+    const QString text = QString::fromUtf8(button.caption);
 
-    EXPECT_EQ(face.text(), text) << caption.button;
-    EXPECT_EQ(face.font().family(), "MS Sans Serif") << caption.button;
-    EXPECT_EQ(QFontInfo(face.font()).pixelSize(), 11) << caption.button;
+    EXPECT_EQ(face.text(), text) << button.name;
+    EXPECT_EQ(face.font().family(), "MS Sans Serif") << button.name;
+    EXPECT_EQ(QFontInfo(face.font()).pixelSize(), 11) << button.name;
     const std::vector<quint32> glyphs = GlyphsShownFor(text, face.font());
-    EXPECT_EQ(glyphs.size(), static_cast<std::size_t>(text.size())) << caption.button;
+    EXPECT_EQ(glyphs.size(), static_cast<std::size_t>(text.size())) << button.name;
     for (const quint32 glyph : glyphs)
-      EXPECT_NE(glyph, 0u) << caption.button << " has a character without a glyph";
+      EXPECT_NE(glyph, 0u) << button.name << " has a character without a glyph";
   }
 }
 

@@ -96,11 +96,6 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
-void PrintTo(const Bounds& bounds, std::ostream* out) {
-  *out << "(" << bounds.left << ", " << bounds.top << ") " << bounds.width << " x "
-       << bounds.height;
-}
-
 Bounds BoundsInParent(HWND window) {
   RECT rect;
   GetWindowRect(window, &rect);

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "pixels/Pixel.h"
+#include "tests/support/Bounds.h"
 
 // What is shown in a rectangle, read back as 32-bit pixels, rows top-down, with the fourth byte
 // cleared: only blue, green and red reach the eye.
@@ -29,14 +29,6 @@ Pixel32 SystemColourPixel(int colour_index);
 
 // A window's text, as GetWindowTextW reads it.
 std::wstring WindowText(HWND window);
-struct Bounds {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const Bounds&) const = default;
-};
-void PrintTo(const Bounds& bounds, std::ostream* out);
 
 // A window's outer bounds relative to its parent's client area (the screen for a top-level one).
 Bounds BoundsInParent(HWND window);

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/Exception.h"
 #include "tests/backends/win32/Capture.h"
 #include "tests/backends/win32/LoopScript.h"
 #include "tests/backends/win32/ProgramWindow.h"
+#include "tests/support/ExpectedPixels.h"
 #include "tests/support/Pictures.h"
-#include "transforms/Transforms.h"
+#include "tests/support/ProgramTable.h"
 
 namespace {
 
@@ -25,15 +28,11 @@ void PressKey(WPARAM key) {
 }
 
 std::vector<Pixel32> ResultColours(const ProgramWindow& program, Transform transform) {
-  TBitmap copy;
-  copy.Assign(program.Form().Image1->GetPicture().GetBitmap());
-  copy.SetPixelFormat(TPixelFormat::pf32bit);
-  transform(copy);
-  return ColoursOf(copy);
+  return ColoursOf(*TransformedCopy(program.Form().Image1->GetPicture().GetBitmap(), transform));
 }
 
 std::vector<Pixel32> Blank(const Capture& area) {
-  return std::vector<Pixel32>(area.pixels.size(), SystemColourPixel(COLOR_BTNFACE));
+  return AreaShowing(TBitmap(), area.width, area.height, SystemColourPixel(COLOR_BTNFACE));
 }
 
 TEST(LoopTest, RunShowsTheWindowWithTheFirstButtonFocusedUntilTheWindowIsClosed) {
@@ -57,30 +56,23 @@ TEST(LoopTest, RunShowsTheWindowWithTheFirstButtonFocusedUntilTheWindowIsClosed)
 TEST(LoopTest, TabSpaceAndEnterWorkTheButtons) {
   ProgramWindow program;
   HWND result = program.WindowOf("Image2");
-  const auto expect_showing = [&](Transform transform, const char* button) {
-    return [&program, result, transform, button] {
-      EXPECT_EQ(GetFocus(), program.WindowOf(button));
-      EXPECT_EQ(Differences(PaintedClient(result).pixels, ResultColours(program, transform)), 0u)
-          << button;
+  const auto expect_showing = [&](const ProgramButton& button) {
+    return [&program, result, &button] {
+      EXPECT_EQ(GetFocus(), program.WindowOf(button.name));
+      EXPECT_EQ(Differences(PaintedClient(result).pixels, ResultColours(program, button.transform)),
+                0u)
+          << button.name;
     };
   };
-  const LoopScript script({
-      [] { PressKey(VK_RETURN); },
-      expect_showing(MirrorLeftRight, "Button1"),
-      [] { PressKey(VK_TAB); },
-      [] { PressKey(VK_SPACE); },
-      expect_showing(MirrorTopBottom, "Button2"),
-      [] { PressKey(VK_TAB); },
-      [] { PressKey(VK_SPACE); },
-      expect_showing(MirrorDiagonal, "Button3"),
-      [] { PressKey(VK_TAB); },
-      [] { PressKey(VK_SPACE); },
-      expect_showing(ConvertToGray, "Button4"),
-      [] { PressKey(VK_TAB); },
-      [] { PressKey(VK_SPACE); },
-      expect_showing(MirrorLeftRight, "Button1"),
-      [&] { Close(program); },
-  });
+  std::vector<std::function<void()>> steps = {[] { PressKey(VK_RETURN); },
+                                              expect_showing(kProgramButtons[0])};
+  for (std::size_t stop = 1; stop <= kProgramButtons.size(); ++stop) {
+    steps.push_back([] { PressKey(VK_TAB); });
+    steps.push_back([] { PressKey(VK_SPACE); });
+    steps.push_back(expect_showing(kProgramButtons[stop % kProgramButtons.size()]));
+  }
+  steps.push_back([&] { Close(program); });
+  const LoopScript script(std::move(steps));
 
   program.Application().Run();
 
@@ -95,6 +87,7 @@ TEST(LoopTest, AnExceptionFromAClickIsShownOnceAndTheNextClickWorks) {
     throw EOutOfMemory("Not enough memory for the mirror.");
   };
   HWND result = program.WindowOf("Image2");
+  const ProgramButton& next = kProgramButtons.back();
   const LoopScript script({
       [&] { PostMessageW(program.WindowOf("Button1"), BM_CLICK, 0, 0); },
       [&] {
@@ -102,10 +95,10 @@ TEST(LoopTest, AnExceptionFromAClickIsShownOnceAndTheNextClickWorks) {
                   std::vector<std::string>{"Not enough memory for the mirror."});
         const Capture shown = PaintedClient(result);
         EXPECT_EQ(Differences(shown.pixels, Blank(shown)), 0u);
-        PostMessageW(program.WindowOf("Button4"), BM_CLICK, 0, 0);
+        PostMessageW(program.WindowOf(next.name), BM_CLICK, 0, 0);
       },
       [&] {
-        EXPECT_EQ(Differences(PaintedClient(result).pixels, ResultColours(program, ConvertToGray)),
+        EXPECT_EQ(Differences(PaintedClient(result).pixels, ResultColours(program, next.transform)),
                   0u);
         Close(program);
       },

@@ -1,43 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
 #include "tests/backends/win32/Capture.h"
 #include "tests/backends/win32/ProgramWindow.h"
+#include "tests/support/ExpectedPixels.h"
 #include "tests/support/Pictures.h"
-#include "transforms/Transforms.h"
+#include "tests/support/ProgramTable.h"
 
 namespace {
 
-// What an area of `width` x `height` shows with `picture` in it: the picture from the top-left
-// corner, clipped to the area, and the form's colour where it does not reach.
-std::vector<Pixel32> Showing(const TBitmap& picture, int width, int height) {
-  const std::vector<Pixel32> colours = ColoursOf(picture);
-  std::vector<Pixel32> shown;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool inside = x < picture.GetWidth() && y < picture.GetHeight();
-      shown.push_back(inside ? colours[static_cast<std::size_t>(y) * picture.GetWidth() + x]
-                             : SystemColourPixel(COLOR_BTNFACE));
-    }
-  }
-  return shown;
-}
-
+// What `area` shows with `picture` in it, on the form's colour.
 std::vector<Pixel32> Showing(const TBitmap& picture, const Capture& area) {
-  return Showing(picture, area.width, area.height);
-}
-
-// The expected result: the transform of a 32-bit copy of the built-in picture.
-std::unique_ptr<TBitmap> ResultOf(const ProgramWindow& program, Transform transform) {
-  auto copy = std::make_unique<TBitmap>();
-  copy->Assign(program.Form().Image1->GetPicture().GetBitmap());
-  copy->SetPixelFormat(TPixelFormat::pf32bit);
-  transform(*copy);
-  return copy;
+  return AreaShowing(picture, area.width, area.height, SystemColourPixel(COLOR_BTNFACE));
 }
 
 TEST(PictureTest, BeforeAnyClickThePictureIsShownAndTheResultAreaIsBlank) {
@@ -54,26 +31,19 @@ TEST(PictureTest, BeforeAnyClickThePictureIsShownAndTheResultAreaIsBlank) {
 // Each click shows its own transform of the built-in picture, never one applied on top of the
 // last result, and leaves the picture alone.
 TEST(PictureTest, EachClickShowsItsTransformOfThePicture) {
-  struct Press {
-    const char* button;
-    Transform transform;
-  };
-  const std::vector<Press> presses = {{"Button1", MirrorLeftRight},
-                                      {"Button2", MirrorTopBottom},
-                                      {"Button3", MirrorDiagonal},
-                                      {"Button4", ConvertToGray},
-                                      {"Button1", MirrorLeftRight}};
   const ProgramWindow program;
   const TBitmap& picture = program.Form().Image1->GetPicture().GetBitmap();
 
-  for (std::size_t turn = 0; turn < presses.size(); ++turn) {
-    SCOPED_TRACE(testing::Message() << "click " << turn + 1 << " on " << presses[turn].button);
-    Click(program.WindowOf(presses[turn].button));
+  // Every button, then the first again.
+  for (std::size_t turn = 0; turn <= kProgramButtons.size(); ++turn) {
+    const ProgramButton& button = kProgramButtons[turn % kProgramButtons.size()];
+    SCOPED_TRACE(testing::Message() << "click " << turn + 1 << " on " << button.name);
+    Click(program.WindowOf(button.name));
 
     const Capture right = PaintedClient(program.WindowOf("Image2"));
     const Capture left = PaintedClient(program.WindowOf("Image1"));
     EXPECT_EQ(
-        Differences(right.pixels, Showing(*ResultOf(program, presses[turn].transform), right)), 0u);
+        Differences(right.pixels, Showing(*TransformedCopy(picture, button.transform), right)), 0u);
     EXPECT_EQ(Differences(left.pixels, Showing(picture, left)), 0u);
   }
   EXPECT_TRUE(program.Messages().empty());
@@ -124,8 +94,8 @@ TEST_P(PictureSizes, ShowUnscaledFromTheTopLeftCornerClippedToTheArea) {
   program.Form().Image2->GetPicture().GetBitmap().Assign(*picture);
 
   const Capture shown = PaintedClient(program.WindowOf("Image2"));
-  EXPECT_EQ(shown.width, 336);
-  EXPECT_EQ(shown.height, 391);
+  EXPECT_EQ(shown.width, kResultArea.bounds.width);
+  EXPECT_EQ(shown.height, kResultArea.bounds.height);
   EXPECT_EQ(Differences(shown.pixels, Showing(*picture, shown)), 0u);
 }
 

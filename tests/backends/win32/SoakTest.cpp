@@ -6,12 +6,12 @@
 
 #include <array>
 #include <cstdio>
-#include <memory>
 
 #include "tests/backends/win32/Capture.h"
 #include "tests/backends/win32/ProgramWindow.h"
+#include "tests/support/ExpectedPixels.h"
 #include "tests/support/Pictures.h"
-#include "transforms/Transforms.h"
+#include "tests/support/ProgramTable.h"
 
 namespace {
 
@@ -25,16 +25,6 @@ SIZE_T CommittedBytes() {
   return counters.PagefileUsage;
 }
 
-struct Press {
-  const char* button;
-  Transform transform;
-};
-
-constexpr std::array<Press, 4> kPresses = {{{"Button1", MirrorLeftRight},
-                                            {"Button2", MirrorTopBottom},
-                                            {"Button3", MirrorDiagonal},
-                                            {"Button4", ConvertToGray}}};
-
 // A long session of clicks in a rotating order: every result stays exact and memory stays put.
 TEST(SoakTest, TwoThousandClicksShowExactResultsAndKeepMemoryFlat) {
   constexpr int kClicks = 2'000;
@@ -42,22 +32,19 @@ TEST(SoakTest, TwoThousandClicksShowExactResultsAndKeepMemoryFlat) {
   constexpr SIZE_T kAllowedGrowth = 2 * 1024 * 1024;
 
   const ProgramWindow program;
-  std::array<std::vector<Pixel32>, kPresses.size()> expected;
-  for (std::size_t i = 0; i < kPresses.size(); ++i) {
-    auto result = std::make_unique<TBitmap>();
-    result->Assign(program.Form().Image1->GetPicture().GetBitmap());
-    result->SetPixelFormat(TPixelFormat::pf32bit);
-    kPresses[i].transform(*result);
-    expected[i] = ColoursOf(*result);
-    Click(program.WindowOf(kPresses[i].button));
+  std::array<std::vector<Pixel32>, kProgramButtons.size()> expected;
+  for (std::size_t i = 0; i < kProgramButtons.size(); ++i) {
+    expected[i] = ColoursOf(*TransformedCopy(program.Form().Image1->GetPicture().GetBitmap(),
+                                             kProgramButtons[i].transform));
+    Click(program.WindowOf(kProgramButtons[i].name));
   }
   const SIZE_T committed_at_start = CommittedBytes();
   ASSERT_GT(committed_at_start, 0u) << "no memory figure to compare";
 
   for (int click = 0; click < kClicks; ++click) {
     // Each round shifts by one, so every button follows every other.
-    const std::size_t press = (click + click / kPresses.size()) % kPresses.size();
-    Click(program.WindowOf(kPresses[press].button));
+    const std::size_t press = (click + click / kProgramButtons.size()) % kProgramButtons.size();
+    Click(program.WindowOf(kProgramButtons[press].name));
     if ((click + 1) % kCheckEvery == 0) {
       ASSERT_EQ(Differences(PaintedClient(program.WindowOf("Image2")).pixels, expected[press]), 0u)
           << "click " << click + 1;

@@ -4,31 +4,26 @@
 #include <string>
 #include <vector>
 
+#include "backends/win32/Win32Text.h"
 #include "tests/backends/win32/Capture.h"
 #include "tests/backends/win32/ProgramWindow.h"
+#include "tests/support/ProgramTable.h"
 
 namespace {
 
-struct Placement {
-  const char* control;
-  Bounds bounds;
-};
-
-// The layout that the window definition gives, in the form's client area.
-const std::vector<Placement> kLayout = {
-    {"Image1", Bounds{32, 24, 336, 391}},  {"Image2", Bounds{400, 24, 336, 391}},
-    {"Button1", Bounds{32, 424, 75, 25}},  {"Button2", Bounds{120, 424, 75, 25}},
-    {"Button3", Bounds{208, 424, 75, 25}}, {"Button4", Bounds{292, 424, 75, 25}},
-};
-
-const std::vector<std::wstring> kCaptionsInTabOrder = {L"좌우대칭", L"상하대칭", L"대각대칭",
-                                                       L"Gray"};
+// The captions of the program's buttons, taken in the given order of their places in the table.
+std::vector<std::wstring> CaptionsOf(const std::vector<std::size_t>& buttons) {
+  std::vector<std::wstring> captions;
+  for (const std::size_t button : buttons)
+    captions.push_back(Utf16(kProgramButtons[button].caption));
+  return captions;
+}
 
 TEST(WindowTest, TheWindowIsASizeableOneTitledForm1AtItsStoredOuterBounds) {
   const ProgramWindow program;
 
-  EXPECT_EQ(BoundsInParent(program.Window()), (Bounds{430, 114, 782, 495}));
-  EXPECT_EQ(WindowText(program.Window()), L"Form1");
+  EXPECT_EQ(BoundsInParent(program.Window()), kFormBounds);
+  EXPECT_EQ(WindowText(program.Window()), Utf16(kFormCaption));
   const LONG style = GetWindowLongW(program.Window(), GWL_STYLE);
   EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
   EXPECT_NE(GetClassLongPtrW(program.Window(), GCLP_HICON), 0u) << "the program icon";
@@ -37,23 +32,22 @@ TEST(WindowTest, TheWindowIsASizeableOneTitledForm1AtItsStoredOuterBounds) {
 // Resizing the window, larger or smaller, moves and resizes none of its controls.
 TEST(WindowTest, EveryControlKeepsItsStoredPlaceHoweverTheWindowIsSized) {
   const ProgramWindow program;
-  const std::vector<SIZE> window_sizes = {{782, 495}, {1100, 800}, {300, 200}};
+  const std::vector<SIZE> window_sizes = {
+      {kFormBounds.width, kFormBounds.height}, {1100, 800}, {300, 200}};
 
   for (const SIZE size : window_sizes) {
     SetWindowPos(program.Window(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
-    for (const Placement& placement : kLayout) {
-      EXPECT_EQ(BoundsInParent(program.WindowOf(placement.control)), placement.bounds)
-          << placement.control << " in a window of " << size.cx << " x " << size.cy;
+    for (const ControlPlace& place : ControlPlaces()) {
+      EXPECT_EQ(BoundsInParent(program.WindowOf(place.name)), place.bounds)
+          << place.name << " in a window of " << size.cx << " x " << size.cy;
     }
   }
 }
 
 TEST(WindowTest, TheButtonsShowTheirUnicodeCaptions) {
   const ProgramWindow program;
-  const std::vector<std::string> buttons = {"Button1", "Button2", "Button3", "Button4"};
-
-  for (std::size_t i = 0; i < buttons.size(); ++i)
-    EXPECT_EQ(WindowText(program.WindowOf(buttons[i])), kCaptionsInTabOrder[i]) << buttons[i];
+  for (const ProgramButton& button : kProgramButtons)
+    EXPECT_EQ(WindowText(program.WindowOf(button.name)), Utf16(button.caption)) << button.name;
 }
 
 // A caption is shown as written: an '&' marks no accelerator key but stands for itself, which
@@ -71,17 +65,17 @@ TEST(WindowTest, ANewCaptionShowsAtOnceWithAnAmpersandAsItself) {
 TEST(WindowTest, EveryControlUsesTheFormsFont) {
   const ProgramWindow program;
 
-  for (const Placement& placement : kLayout) {
-    const auto font = reinterpret_cast<HFONT>(
-        SendMessageW(program.WindowOf(placement.control), WM_GETFONT, 0, 0));
+  for (const ControlPlace& place : ControlPlaces()) {
+    const auto font =
+        reinterpret_cast<HFONT>(SendMessageW(program.WindowOf(place.name), WM_GETFONT, 0, 0));
     LOGFONTW description{};
     ASSERT_EQ(GetObjectW(font, sizeof description, &description), int{sizeof description})
-        << placement.control;
-    EXPECT_EQ(description.lfHeight, -11) << placement.control;
-    EXPECT_EQ(std::wstring(description.lfFaceName), L"MS Sans Serif") << placement.control;
-    EXPECT_EQ(description.lfCharSet, DEFAULT_CHARSET) << placement.control;
-    EXPECT_EQ(description.lfWeight, FW_NORMAL) << placement.control;
-    EXPECT_FALSE(description.lfItalic) << placement.control;
+        << place.name;
+    EXPECT_EQ(description.lfHeight, -11) << place.name;
+    EXPECT_EQ(std::wstring(description.lfFaceName), L"MS Sans Serif") << place.name;
+    EXPECT_EQ(description.lfCharSet, DEFAULT_CHARSET) << place.name;
+    EXPECT_EQ(description.lfWeight, FW_NORMAL) << place.name;
+    EXPECT_FALSE(description.lfItalic) << place.name;
   }
 }
 
@@ -123,13 +117,10 @@ TEST_P(TabOrder, TabVisitsTheButtonsInTheirTabOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowTest, TabOrder,
-                         testing::Values(TabCase{"Stored", std::string(), kCaptionsInTabOrder},
-                                         TabCase{"Mixed",
-                                                 WithTabOrders({2, 0, 3, 1}),
-                                                 {L"상하대칭", L"Gray", L"좌우대칭", L"대각대칭"}}),
-                         [](const testing::TestParamInfo<TabCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    WindowTest, TabOrder,
+    testing::Values(TabCase{"Stored", std::string(), CaptionsOf({0, 1, 2, 3})},
+                    TabCase{"Mixed", WithTabOrders({2, 0, 3, 1}), CaptionsOf({1, 3, 0, 2})}),
+    [](const testing::TestParamInfo<TabCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "app/AppResources.h"
-#include "app/Unit1.h"
 #include "backends/win32/Win32Text.h"
 #include "desktop/EmbeddedResources.h"
-#include "formfile/FormLoader.h"
+#include "formfile/BmpReader.h"
 #include "tests/backends/win32/Capture.h"
+#include "tests/support/ExpectedPixels.h"
 #include "tests/support/Pictures.h"
-#include "transforms/Transforms.h"
+#include "tests/support/ProgramTable.h"
 
 namespace {
 
@@ -104,6 +104,11 @@ std::string Describe(const std::optional<DWORD>& exit_code) {
   return exit_code ? "exit code " + std::to_string(*exit_code) : "still running";
 }
 
+std::string Describe(const Bounds& bounds) {
+  return "(" + std::to_string(bounds.left) + ", " + std::to_string(bounds.top) + "), " +
+         std::to_string(bounds.width) + " x " + std::to_string(bounds.height);
+}
+
 // The visible top-level window of `process` with this class (any, when null) and title.
 HWND WindowOf(const Process& process, const wchar_t* class_name, const wchar_t* title) {
   HWND found = nullptr;
@@ -144,11 +149,11 @@ HWND ButtonCaptioned(HWND window, const std::wstring& caption) {
   return search.found;
 }
 
-// Where `control` of the form in `window` lies on the screen.
-RECT ScreenBoundsOf(HWND window, const TControl& control) {
-  POINT origin{control.GetLeft(), control.GetTop()};
+// Where a control at `bounds` in the client area of `window` lies on the screen.
+RECT ScreenBoundsOf(HWND window, const Bounds& bounds) {
+  POINT origin{bounds.left, bounds.top};
   ClientToScreen(window, &origin);
-  return {origin.x, origin.y, origin.x + control.GetWidth(), origin.y + control.GetHeight()};
+  return {origin.x, origin.y, origin.x + bounds.width, origin.y + bounds.height};
 }
 
 // Whether the screen comes to show `expected` in `area`; `detail` tells what it showed instead.
@@ -171,28 +176,28 @@ std::string Narrow(const std::vector<std::wstring>& texts) {
 }
 
 void DriveTheProgram(Report& report, const std::wstring& path) {
-  // What the window must show, from the program's own definition, picture and transforms.
+  // What the window must show: the program's own picture, and its transforms of it.
   const EmbeddedResources resources(AppResourceFiles());
-  TForm1 model(nullptr);
-  LoadFormDefinition(model, resources.Find("TFORM1"), resources);
-  const std::vector<Pixel32> picture = ColoursOf(model.Image1->GetPicture().GetBitmap());
+  TBitmap source;
+  LoadBitmapFromBmp(source, resources.Find("PICTURE"));
+  const std::vector<Pixel32> picture = ColoursOf(source);
 
   Process program(path);
-  HWND window = WindowOf(program, nullptr, L"Form1");
-  report.Check(window != nullptr, "the window titled Form1 appears");
+  const std::string title(kFormCaption);
+  HWND window = WindowOf(program, nullptr, Utf16(title).c_str());
+  report.Check(window != nullptr, "the window titled " + title + " appears");
   if (window == nullptr)
     return;
 
-  RECT bounds{};
-  GetWindowRect(window, &bounds);
-  report.Check(bounds.left == 430 && bounds.top == 114 && bounds.right - bounds.left == 782 &&
-                   bounds.bottom - bounds.top == 495,
-               "it opens at (430, 114), 782 x 495",
-               "at (" + std::to_string(bounds.left) + ", " + std::to_string(bounds.top) + "), " +
-                   std::to_string(bounds.right - bounds.left) + " x " +
-                   std::to_string(bounds.bottom - bounds.top));
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const Bounds bounds{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+  report.Check(bounds == kFormBounds, "it opens at " + Describe(kFormBounds),
+               "at " + Describe(bounds));
 
-  const std::vector<std::wstring> captions = {L"좌우대칭", L"상하대칭", L"대각대칭", L"Gray"};
+  std::vector<std::wstring> captions;
+  for (const ProgramButton& button : kProgramButtons)
+    captions.push_back(Utf16(button.caption));
   std::vector<std::wstring> in_tab_order;
   HWND stop = GetNextDlgTabItem(window, nullptr, FALSE);
   for (std::size_t i = 0; stop != nullptr && i < captions.size(); ++i) {
@@ -203,32 +208,22 @@ void DriveTheProgram(Report& report, const std::wstring& path) {
                Narrow(in_tab_order));
 
   SetForegroundWindow(window);
-  const RECT left = ScreenBoundsOf(window, *model.Image1);
-  const RECT right = ScreenBoundsOf(window, *model.Image2);
+  const RECT left = ScreenBoundsOf(window, kPictureArea.bounds);
+  const RECT right = ScreenBoundsOf(window, kResultArea.bounds);
   std::string detail;
   report.Check(ScreenShows(left, picture, detail), "the picture shows on the left", detail);
 
-  struct Press {
-    const wchar_t* caption;
-    const char* result;
-    Transform transform;
-  };
-  const Press presses[] = {{L"좌우대칭", "mirrored left to right", MirrorLeftRight},
-                           {L"상하대칭", "mirrored top to bottom", MirrorTopBottom},
-                           {L"대각대칭", "turned half round", MirrorDiagonal},
-                           {L"Gray", "in gray", ConvertToGray}};
-  for (const Press& press : presses) {
-    const std::string name =
-        "a click on " + Utf8(press.caption) + " shows the picture " + press.result;
-    HWND button = ButtonCaptioned(window, press.caption);
+  for (const ProgramButton& press : kProgramButtons) {
+    const std::string name = std::string("a click on ") + press.caption + " shows " +
+                             press.transform_name + " of the picture";
+    HWND button = ButtonCaptioned(window, Utf16(press.caption));
     if (button == nullptr) {
       report.Check(false, name, "no such button");
       continue;
     }
     SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG,
                         static_cast<UINT>(kPatience / std::chrono::milliseconds(1)), nullptr);
-    ApplyTransform(*model.Image1, *model.Image2, press.transform);
-    const std::vector<Pixel32> result = ColoursOf(model.Image2->GetPicture().GetBitmap());
+    const std::vector<Pixel32> result = ColoursOf(*TransformedCopy(source, press.transform));
     std::string left_detail;
     const bool shown = ScreenShows(right, result, detail);
     const bool kept = ScreenShows(left, picture, left_detail);

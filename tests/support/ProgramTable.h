@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <ostream>
+#include <string_view>
+
+#include "app/Unit1.h"
+#include "tests/support/Bounds.h"
+#include "transforms/Transforms.h"
+
+// The program's main window as its definition lays it out, written down once for every test
+// and tool that drives or checks it. The definition itself is what the program reads; this is
+// what the tests hold it to.
+
+// Bounds are a control's in the form's client area, and the form's on the screen, frame
+// included.
+
+struct ProgramImage {
+  const char* name;
+  TImage* TForm1::*member;
+  Bounds bounds;
+};
+
+struct ProgramButton {
+  const char* name;
+  TButton* TForm1::*member;
+  // UTF-8.
+  const char* caption;
+  Transform transform;
+  // The transform's name in code, for test names and messages.
+  const char* transform_name;
+  Bounds bounds;
+};
+
+void PrintTo(const ProgramButton& button, std::ostream* out);
+
+inline constexpr std::string_view kFormCaption = "Form1";
+inline constexpr Bounds kFormBounds{430, 114, 782, 495};
+
+inline constexpr ProgramImage kPictureArea{"Image1", &TForm1::Image1, {32, 24, 336, 391}};
+inline constexpr ProgramImage kResultArea{"Image2", &TForm1::Image2, {400, 24, 336, 391}};
+
+// In tab order.
+inline constexpr std::array<ProgramButton, 4> kProgramButtons = {{
+    {"Button1",
+     &TForm1::Button1,
+     "좌우대칭",
+     MirrorLeftRight,
+     "MirrorLeftRight",
+     {32, 424, 75, 25}},
+    {"Button2",
+     &TForm1::Button2,
+     "상하대칭",
+     MirrorTopBottom,
+     "MirrorTopBottom",
+     {120, 424, 75, 25}},
+    {"Button3", &TForm1::Button3, "대각대칭", MirrorDiagonal, "MirrorDiagonal", {208, 424, 75, 25}},
+    {"Button4", &TForm1::Button4, "Gray", ConvertToGray, "ConvertToGray", {292, 424, 75, 25}},
+}};
+
+// Every control of the window by name with its bounds: the two images, then the buttons.
+struct ControlPlace {
+  const char* name;
+  Bounds bounds;
+};
+std::array<ControlPlace, 2 + kProgramButtons.size()> ControlPlaces();
