@@ -10,6 +10,7 @@
 #include "desktop/EmbeddedResources.h"
 #include "formfile/BmpReader.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ThrowsMessage.h"
 
 std::span<const EmbeddedFile> TestResourceFiles();
 
@@ -161,12 +162,8 @@ TEST(BmpReaderTest, EachFaultIsNamedAndLeavesTheBitmapAsItWas) {
     auto bitmap = MakeBitmap(2, 1, NumberedPixels(2));
     int changes = 0;
     bitmap->OnChange = [&changes] { ++changes; };
-    try {
-      LoadBitmapFromBmp(*bitmap, file);
-      ADD_FAILURE() << fault.what << ": no error";
-    } catch (const EInvalidGraphic& error) {
-      EXPECT_EQ(error.Message().substr(0, fault.message.size()), fault.message) << fault.what;
-    }
+    EXPECT_THROW_MESSAGE(LoadBitmapFromBmp(*bitmap, file), EInvalidGraphic, fault.message)
+        << fault.what;
     EXPECT_EQ(bitmap->GetPixelFormat(), TPixelFormat::pf32bit) << fault.what;
     EXPECT_EQ(PixelsOf(*bitmap), NumberedPixels(2)) << fault.what;
     EXPECT_EQ(changes, 0) << fault.what;

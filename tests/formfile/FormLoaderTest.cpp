@@ -15,6 +15,7 @@
 #include "tests/support/ExpectedPixels.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProgramTable.h"
+#include "tests/support/ThrowsMessage.h"
 
 std::span<const EmbeddedFile> TestResourceFiles();
 
@@ -200,12 +201,9 @@ TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
     definition.replace(at, fault.replaced.size(), fault.replacement);
 
     TMini form;
-    try {
-      LoadFormDefinition(form, AsBytes(definition), resources_);
-      ADD_FAILURE() << "no error for:\n" << definition;
-    } catch (const EReadError& error) {
-      EXPECT_EQ(error.Message().substr(0, fault.message.size()), fault.message) << definition;
-    }
+    EXPECT_THROW_MESSAGE(LoadFormDefinition(form, AsBytes(definition), resources_), EReadError,
+                         fault.message)
+        << definition;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "formfile/EReadError.h"
 #include "formfile/FormText.h"
+#include "tests/support/ThrowsMessage.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ FormValue Identifier(std::string text) {
 }
 FormValue Set(std::vector<std::string> elements) {
   return {FormValueKind::kSet, 0, {}, std::move(elements)};
-}
-
-// The message ParseFormText gives for `text`, or a note that it gave none.
-std::string ReadError(std::string_view text) {
-  try {
-    ParseFormText(text);
-  } catch (const EReadError& error) {
-    return error.Message();
-  }
-  return "(read without error)";
 }
 
 std::string Nested(int depth) {
@@ -149,16 +140,15 @@ TEST(FormTextTest, MalformedTextIsReportedWithItsLine) {
       {"object A: T\n  Font. = 1\nend", "Line 2: unexpected '.'"},
   };
   for (const Case& broken : cases) {
-    const std::string message = ReadError(broken.text);
-    EXPECT_EQ(message.substr(0, broken.message.size()), broken.message) << broken.text;
+    EXPECT_THROW_MESSAGE(ParseFormText(broken.text), EReadError, broken.message) << broken.text;
   }
 }
 
 TEST(FormTextTest, NestingIsLimitedSoThatNoInputCanExhaustTheStack) {
   EXPECT_NO_THROW(ParseFormText(Nested(kMaxFormNesting)));
   const std::string too_deep = "Line 33: objects are nested more than 32 levels deep";
-  EXPECT_EQ(ReadError(Nested(kMaxFormNesting + 1)), too_deep);
-  EXPECT_EQ(ReadError(Nested(100000)), too_deep);
+  EXPECT_THROW_MESSAGE(ParseFormText(Nested(kMaxFormNesting + 1)), EReadError, too_deep);
+  EXPECT_THROW_MESSAGE(ParseFormText(Nested(100000)), EReadError, too_deep);
 }
 
 // Whatever a cut-off file holds, the reader must answer with a message, never a crash.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 
 #include "app/AppResources.h"
 #include "backends/win32/Win32Resources.h"
 #include "desktop/EmbeddedResources.h"
 #include "desktop/Exception.h"
+#include "tests/support/ThrowsMessage.h"
 
 namespace {
 
@@ -24,12 +24,8 @@ TEST_P(EachResource, ReadsAsTheFileItWasMadeFrom) {
 INSTANTIATE_TEST_SUITE_P(Win32ResourcesTest, EachResource, testing::Values("TFORM1", "PICTURE"));
 
 TEST(Win32ResourcesTest, AMissingResourceIsAnExceptionThatNamesIt) {
-  try {
-    Win32Resources().Find("TFORM2");
-    FAIL() << "no exception";
-  } catch (const Exception& exception) {
-    EXPECT_NE(exception.Message().find("'TFORM2'"), std::string::npos) << exception.Message();
-  }
+  EXPECT_THROW_MESSAGE(Win32Resources().Find("TFORM2"), Exception,
+                       "The program is incomplete: its resource 'TFORM2' is missing.");
 }
 
 }  // namespace
