@@ -165,7 +165,8 @@ BROKEN_TEXTS = [
 ]
 
 TEXT = DEFINITION.decode("utf-8")
-BUTTON4 = TEXT[TEXT.index("  object Button4"):TEXT.rindex("end\n")]
+# The definition's last control, whichever it is, to leave out: the reader must miss its field.
+LAST_CONTROL = TEXT[TEXT.rindex("  object "):TEXT.rindex("end\n")]
 
 # The faults of FormLoaderTest.EachFaultIsReportedWithWhatAndWhere, made in the program's own
 # definition, since fuzz_form_load loads into the program's TForm1.
@@ -190,7 +191,7 @@ DEFINITION_FAULTS = [
     ("Image1: TImage", "Image3: TImage"),
     ("Button1: TButton", "Button1: TImage"),
     ("= Button1Click", "= Button9Click"),
-    (BUTTON4, ""),
+    (LAST_CONTROL, ""),
     ("  object Button1: TButton\n", "  object Image1: TImage\n  end\n  object Button1: TButton\n"),
     ("    Picture.Resource = 'PICTURE'\n  end\n",
      "    Picture.Resource = 'PICTURE'\n    object Inner: TImage\n    end\n  end\n"),

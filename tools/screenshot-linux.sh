@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 source tools/setup.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cmake --preset release >/dev/null
-cmake --build --preset release --target mirror-gray
+cmake --build --preset release --target mirror-gray print_program_table
 mkdir -p docs
-python3 tests/e2e/window_e2e.py build/release/app/mirror-gray --screenshot docs/screenshot-linux.png
+python3 tests/e2e/window_e2e.py build/release/app/mirror-gray build/release/tests/print_program_table \
+  --screenshot docs/screenshot-linux.png

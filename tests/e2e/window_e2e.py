@@ -3,10 +3,13 @@
 with the mouse and checks the pixels on screen; then closes the window through the window
 manager and expects the program to end with 0.
 
-Usage: window_e2e.py PATH_TO_MIRROR_GRAY [--screenshot PNG]
-With --screenshot it also saves the window, frame included, as it shows the half turn.
+Usage: window_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE [--screenshot PNG]
+The second program prints the tests' table of the window: where the window and its parts must
+be and what each button must do. With --screenshot it also saves the window, frame included, as
+it shows MirrorDiagonal, the half turn.
 """
 
+import json
 import os
 import re
 import subprocess
@@ -14,16 +17,8 @@ import sys
 import tempfile
 import time
 
-OUTER_BOUNDS = (430, 114, 782, 495)  # as the window definition gives them, frame included
-PICTURE = (32, 24, 336, 391)  # Image1, in the client area
-RESULT = (400, 24, 336, 391)  # Image2
-BUTTONS = {  # left, top, width, height
-    "Button1": (32, 424, 75, 25),
-    "Button2": (120, 424, 75, 25),
-    "Button3": (208, 424, 75, 25),
-    "Button4": (292, 424, 75, 25),
-}
 WAIT_SECONDS = 10
+SCREENSHOT_AFTER = "MirrorDiagonal"
 
 
 class Failure(Exception):
@@ -126,7 +121,8 @@ def mirrored_top_bottom(rows):
     return list(reversed(rows))
 
 
-def half_turn(rows):
+def mirrored_diagonal(rows):
+    """A half turn."""
     return mirrored_left_right(mirrored_top_bottom(rows))
 
 
@@ -137,8 +133,29 @@ def gray(rows):
     return [[level(*pixel) for pixel in row] for row in rows]
 
 
-EXPECTED = {"Button1": mirrored_left_right, "Button2": mirrored_top_bottom,
-            "Button3": half_turn, "Button4": gray}
+TRANSFORMS = {"MirrorLeftRight": mirrored_left_right, "MirrorTopBottom": mirrored_top_bottom,
+              "MirrorDiagonal": mirrored_diagonal, "ConvertToGray": gray}
+
+
+class Layout:
+    """The table of the window as the tests hold it; bounds are (left, top, width, height)."""
+
+    def __init__(self, table):
+        self.caption = table["caption"]
+        self.outer = tuple(table["bounds"])  # frame included
+        self.picture = tuple(table["picture"]["bounds"])  # in the client area
+        self.result = tuple(table["result"]["bounds"])
+        self.buttons = table["buttons"]
+        for button in self.buttons:
+            button["bounds"] = tuple(button["bounds"])
+            if button["transform"] not in TRANSFORMS:
+                raise Failure(f"no expected pixels for the transform {button['transform']}")
+
+
+def load_layout(printer):
+    output = subprocess.run([printer], capture_output=True, check=True, text=True,
+                            timeout=WAIT_SECONDS).stdout
+    return Layout(json.loads(output))
 
 
 def first_difference(shown, expected):
@@ -170,40 +187,41 @@ def check(condition, message):
         raise Failure(message)
 
 
-def find_window(session):
-    found = session.run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"]).split()
+def find_window(session, layout):
+    found = session.run(["xdotool", "search", "--onlyvisible", "--name",
+                         f"^{re.escape(layout.caption)}$"]).split()
     return found[0] if found else None
 
 
-def placed_geometry(session, window):
+def placed_geometry(session, layout, window):
     """The client area once the window manager has framed the window where it was asked to."""
     if "=" not in session.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"]):
         return None
     client, outer = window_geometry(session, window)
-    return client if outer == OUTER_BOUNDS else None
+    return client if outer == layout.outer else None
 
 
 def colours_in(rows):
     return {pixel for row in rows for pixel in row}
 
 
-def drawn_screen(session, client):
+def drawn_screen(session, layout, client):
     """A screenshot once the picture is drawn, that is, no longer one colour."""
     screen = session.screenshot()
-    return screen if len(colours_in(screen.crop(*area(client, PICTURE)))) > 1 else None
+    return screen if len(colours_in(screen.crop(*area(client, layout.picture)))) > 1 else None
 
 
 def click(session, client, button):
-    left, top, width, height = area(client, BUTTONS[button])
+    left, top, width, height = area(client, button["bounds"])
     session.run(["xdotool", "mousemove", "--sync", str(left + width // 2), str(top + height // 2),
                  "click", "1"])
 
 
-def wait_for_result(session, client, button, expected):
+def wait_for_result(session, layout, client, button, expected):
     shown = []
 
     def shows_expected():
-        shown[:] = session.screenshot().crop(*area(client, RESULT))
+        shown[:] = session.screenshot().crop(*area(client, layout.result))
         return first_difference(shown, expected) is None
 
     try:
@@ -223,35 +241,37 @@ def close_and_wait(session, app):
     check(exit_code == 0, f"the program ended with {exit_code}: {errors}")
 
 
-def save_window(session, path):
-    left, top, width, height = OUTER_BOUNDS
+def save_window(session, layout, path):
+    left, top, width, height = layout.outer
     subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
                     "+repage", path], env=session.env, check=True, timeout=WAIT_SECONDS)
 
 
-def run(program, screenshot=None):
+def run(program, layout, screenshot=None):
     with Session(program) as session:
         session.start_display()
         session.start_window_manager()
         app = session.start([program], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        window = wait_until("the window 'Form1'", lambda: find_window(session))
-        client = wait_until(f"the window's frame at {OUTER_BOUNDS}",
-                            lambda: placed_geometry(session, window), seconds=3)
-        screen = wait_until("the picture", lambda: drawn_screen(session, client))
-        picture = screen.crop(*area(client, PICTURE))
+        window = wait_until(f"the window '{layout.caption}'", lambda: find_window(session, layout))
+        client = wait_until(f"the window's frame at {layout.outer}",
+                            lambda: placed_geometry(session, layout, window), seconds=3)
+        screen = wait_until("the picture", lambda: drawn_screen(session, layout, client))
+        picture = screen.crop(*area(client, layout.picture))
         window_colour = screen.crop(client[0] + 2, client[1] + 2, 1, 1)[0][0]
-        check(colours_in(screen.crop(*area(client, RESULT))) == {window_colour},
+        check(colours_in(screen.crop(*area(client, layout.result))) == {window_colour},
               "before any click the result area should be all window colour")
         print("ok window placed and drawn")
 
-        for button, transform in EXPECTED.items():
+        for button in layout.buttons:
+            name = button["name"]
             click(session, client, button)
-            wait_for_result(session, client, button, transform(picture))
-            check(session.screenshot().crop(*area(client, PICTURE)) == picture,
-                  f"the picture changed after {button}")
-            print(f"ok {button}")
-            if screenshot and button == "Button3":
-                save_window(session, screenshot)
+            wait_for_result(session, layout, client, name,
+                            TRANSFORMS[button["transform"]](picture))
+            check(session.screenshot().crop(*area(client, layout.picture)) == picture,
+                  f"the picture changed after {name}")
+            print(f"ok {name}")
+            if screenshot and button["transform"] == SCREENSHOT_AFTER:
+                save_window(session, layout, screenshot)
 
         close_and_wait(session, app)
         print("ok closed, exit code 0")
@@ -259,13 +279,14 @@ def run(program, screenshot=None):
 
 def main():
     arguments = sys.argv[1:]
-    if len(arguments) not in (1, 3) or (len(arguments) == 3 and arguments[1] != "--screenshot"):
+    if len(arguments) not in (2, 4) or (len(arguments) == 4 and arguments[2] != "--screenshot"):
         print(__doc__, file=sys.stderr)
         return 2
-    screenshot = os.path.abspath(arguments[2]) if len(arguments) == 3 else None
+    screenshot = os.path.abspath(arguments[3]) if len(arguments) == 4 else None
     started = time.monotonic()
     try:
-        run(os.path.abspath(arguments[0]), screenshot)
+        layout = load_layout(os.path.abspath(arguments[1]))
+        run(os.path.abspath(arguments[0]), layout, screenshot)
     except (Failure, subprocess.SubprocessError, OSError) as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
