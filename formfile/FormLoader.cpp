@@ -11,7 +11,7 @@
 #include "desktop/TImage.h"
 #include "formfile/BmpReader.h"
 #include "formfile/EReadError.h"
-#include "formfile/FormText.h"
+#include "formfile/FormParser.h"
 
 namespace {
 
