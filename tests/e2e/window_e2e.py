@@ -126,7 +126,7 @@ def mirrored_top_bottom(rows):
     return list(reversed(rows))
 
 
-def half_turn(rows):
+def mirrored_diagonal(rows):
     return mirrored_left_right(mirrored_top_bottom(rows))
 
 
@@ -138,7 +138,7 @@ def gray(rows):
 
 
 EXPECTED = {"Button1": mirrored_left_right, "Button2": mirrored_top_bottom,
-            "Button3": half_turn, "Button4": gray}
+            "Button3": mirrored_diagonal, "Button4": gray}
 
 
 def first_difference(shown, expected):

@@ -50,7 +50,7 @@ TEST_P(EachButton, AMouseClickShowsItsTransformOfThePictureAndLeavesThePictureAl
 INSTANTIATE_TEST_SUITE_P(PressTest, EachButton,
                          testing::Values(Press{"LeftRight", &TForm1::Button1, MirrorLeftRight},
                                          Press{"TopBottom", &TForm1::Button2, MirrorTopBottom},
-                                         Press{"HalfTurn", &TForm1::Button3, MirrorDiagonal},
+                                         Press{"Diagonal", &TForm1::Button3, MirrorDiagonal},
                                          Press{"Gray", &TForm1::Button4, ConvertToGray}),
                          [](const testing::TestParamInfo<Press>& info) { return info.param.name; });
 
