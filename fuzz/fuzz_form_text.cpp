@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "formfile/EReadError.h"
-#include "formfile/FormText.h"
+#include "formfile/FormParser.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

@@ -123,7 +123,8 @@ VALID_TEXTS = {
     "nested-32": nested(32),
 }
 
-# The cases of FormTextTest.MalformedTextIsReportedWithItsLine, and one level too deep.
+# The cases of FormParserTest.MisplacedWordsAreReportedWithTheirLine and
+# FormLexerTest.MalformedWordsAreReportedWithTheirLine, and one level too deep.
 BROKEN_TEXTS = [
     "",
     "\n\nend\n",

@@ -57,9 +57,9 @@ TEST_F(FailureInjectionTest, AFailingClickIsShownOnceAndLeavesTheWindowAsItWas) 
   backend_.loop = [this, &failed_clicks](TForm&) {
     Form1->Button4->Click();
     const Shown before = ShownNow();
-    auto turned =
+    auto diagonal =
         MakeBitmap(Form1->Image1->GetWidth(), Form1->Image1->GetHeight(), ColoursOf(before.left));
-    MirrorDiagonal(*turned);
+    MirrorDiagonal(*diagonal);
 
     for (int failing = 1;; ++failing) {
       const std::size_t messages = backend_.messages.size();
@@ -78,7 +78,7 @@ TEST_F(FailureInjectionTest, AFailingClickIsShownOnceAndLeavesTheWindowAsItWas) 
       EXPECT_EQ(after.right, before.right) << failing;
       EXPECT_EQ(after.right_width, before.right_width) << failing;
     }
-    EXPECT_EQ(ColoursOf(ShownNow().right), ColoursOf(*turned));
+    EXPECT_EQ(ColoursOf(ShownNow().right), ColoursOf(*diagonal));
   };
 
   EXPECT_EQ(Run(), 0);

@@ -15,7 +15,7 @@ struct MirrorCase {
   int height;
   std::vector<int> left_right;  // pixel numbers, row by row, of the expected result
   std::vector<int> top_bottom;
-  std::vector<int> half_turn;
+  std::vector<int> diagonal;
 };
 
 // GoogleTest would otherwise print a case as raw bytes, unset ones included.
@@ -37,7 +37,7 @@ TEST_P(MirrorsTest, MovesWholePixelsToTheirMirrorPlace) {
   const MirrorCase& c = GetParam();
   EXPECT_EQ(Mirrored(MirrorLeftRight, c.width, c.height), PixelsNumbered(c.left_right));
   EXPECT_EQ(Mirrored(MirrorTopBottom, c.width, c.height), PixelsNumbered(c.top_bottom));
-  EXPECT_EQ(Mirrored(MirrorDiagonal, c.width, c.height), PixelsNumbered(c.half_turn));
+  EXPECT_EQ(Mirrored(MirrorDiagonal, c.width, c.height), PixelsNumbered(c.diagonal));
 }
 
 // Numbered pixels carry distinct fourth bytes, so every expectation also checks that the fourth

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "formfile/EReadError.h"
-#include "formfile/FormText.h"
+#include "formfile/FormParser.h"
 #include "tests/support/ThrowsMessage.h"
 
 namespace {
@@ -48,7 +48,7 @@ constexpr std::string_view kSample =
     "  end\n"
     "end\n";
 
-TEST(FormTextTest, ReadsNestedObjectsAndEveryKindOfValueWithTheirLines) {
+TEST(FormParserTest, ReadsNestedObjectsAndEveryKindOfValueWithTheirLines) {
   FormObject button{"Button1", "TButton", 12, {}, {}};
   FormObject panel{"Panel1", "TPanel", 9, {{"Text", String("one two"), 10}}, {button}};
   const FormObject expected{"Form1",
@@ -66,29 +66,18 @@ TEST(FormTextTest, ReadsNestedObjectsAndEveryKindOfValueWithTheirLines) {
   EXPECT_EQ(ParseFormText(kSample), expected);
 }
 
-TEST(FormTextTest, WindowsLineEndsAndAByteOrderMarkReadAlike) {
+TEST(FormParserTest, WindowsLineEndsAndAByteOrderMarkReadAlike) {
   std::string windows = "\xEF\xBB\xBF";
   for (char c : kSample)
     windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(ParseFormText(windows), ParseFormText(kSample));
 }
 
-TEST(FormTextTest, IntegersCoverTheWholeIntRange) {
-  const FormObject object = ParseFormText(
-      "object A: B\n  Low = -2147483648\n  High = 2147483647\n  Plus = +7\n  Zeros = 007\nend");
-  ASSERT_EQ(object.properties.size(), 4u);
-  EXPECT_EQ(object.properties[0].value, Integer(-2147483647 - 1));
-  EXPECT_EQ(object.properties[1].value, Integer(2147483647));
-  EXPECT_EQ(object.properties[2].value, Integer(7));
-  EXPECT_EQ(object.properties[3].value, Integer(7));
-}
-
-TEST(FormTextTest, MalformedTextIsReportedWithItsLine) {
+TEST(FormParserTest, MisplacedWordsAreReportedWithTheirLine) {
   struct Case {
     std::string_view text;
     std::string_view message;
   };
-  using namespace std::string_view_literals;
   const Case cases[] = {
       {"", "Line 1: expected 'object' at the start of the definition, found the end of the text"},
       {"\n\nend\n", "Line 3: expected 'object' at the start of the definition, found 'end'"},
@@ -111,17 +100,6 @@ TEST(FormTextTest, MalformedTextIsReportedWithItsLine) {
       {"object A: T\n  = 1\nend", "Line 2: expected a property, 'object' or 'end', found '='"},
       {"object A: T\n  object B: T\n  end\n  Left = 1\nend",
        "Line 4: the property 'Left' comes after the objects inside 'A'"},
-      {"object A: T\n  Caption = 'abc\nend", "Line 2: unterminated string"},
-      {"object A: T\n  Caption = 'abc", "Line 2: unterminated string"},
-      {"object A: T\n  Caption = 'a\tb'\nend",
-       "Line 2: a control character (byte 0x09) in a string"},
-      {"object A: T\n  Caption = 'a\0b'\nend"sv,
-       "Line 2: a control character (byte 0x00) in a string"},
-      {"object A: T\n  Left = 1\0\nend"sv, "Line 2: unexpected byte 0x00"},
-      {"object A: T\n\x01\nend", "Line 2: unexpected byte 0x01"},
-      {"object A: T\n  Caption = 좌\nend", "Line 2: unexpected byte 0xEC"},
-      {"object A: T\n  // a note\nend", "Line 2: unexpected '/'"},
-      {"object A: T\n  { a note }\nend", "Line 2: unexpected '{'"},
       {"object A: T\n  Caption = 'a' + 1\nend", "Line 2: expected a string after '+'"},
       {"object A: T\n  Caption = 'a' +\n  Left = 1\nend",
        "Line 3: expected a string after '+', found 'Left'"},
@@ -131,20 +109,13 @@ TEST(FormTextTest, MalformedTextIsReportedWithItsLine) {
        "Line 2: expected a name in the set of 'Style', found ']'"},
       {"object A: T\n  Style = [a\nend",
        "Line 2: expected ',' or ']' in the set of 'Style', found the end of the line"},
-      {"object A: T\n  Left = 2147483648\nend", "Line 2: the number 2147483648 is out of range"},
-      {"object A: T\n  Left = -2147483649\nend", "Line 2: the number -2147483649 is out of range"},
-      {"object A: T\n  Left = 99999999999999999999999999999\nend",
-       "Line 2: the number 999999999999999999999999... is out of range"},
-      {"object A: T\n  Left = 12px\nend", "Line 2: unexpected 'p' after the number 12"},
-      {"object A: T\n  Width = 1.5\nend", "Line 2: unexpected '.'"},
-      {"object A: T\n  Font. = 1\nend", "Line 2: unexpected '.'"},
   };
   for (const Case& broken : cases) {
     EXPECT_THROW_MESSAGE(ParseFormText(broken.text), EReadError, broken.message) << broken.text;
   }
 }
 
-TEST(FormTextTest, NestingIsLimitedSoThatNoInputCanExhaustTheStack) {
+TEST(FormParserTest, NestingIsLimitedSoThatNoInputCanExhaustTheStack) {
   EXPECT_NO_THROW(ParseFormText(Nested(kMaxFormNesting)));
   const std::string too_deep = "Line 33: objects are nested more than 32 levels deep";
   EXPECT_THROW_MESSAGE(ParseFormText(Nested(kMaxFormNesting + 1)), EReadError, too_deep);
@@ -152,7 +123,7 @@ TEST(FormTextTest, NestingIsLimitedSoThatNoInputCanExhaustTheStack) {
 }
 
 // Whatever a cut-off file holds, the reader must answer with a message, never a crash.
-TEST(FormTextTest, EveryTruncationReadsOrRaisesAReadError) {
+TEST(FormParserTest, EveryTruncationReadsOrRaisesAReadError) {
   for (std::size_t length = 0; length < kSample.size(); ++length) {
     const std::string_view prefix = kSample.substr(0, length);
     try {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "desktop/TComponent.h"
+#include "desktop/TForm.h"
+#include "formfile/FormTree.h"
+#include "formfile/PropertySetters.h"
+
+// A class a definition may create inside a form: how to make one and how to set what the
+// definition says of it.
+struct ComponentClass {
+  std::string_view name;
+  std::unique_ptr<TComponent> (*create)(TComponent& owner);
+  void (*apply_properties)(TComponent& component, const FormObject& object,
+                           const LoadContext& context);
+};
+
+// The class `object` names. Raises an EReadError listing the known ones when it names another.
+const ComponentClass& ComponentClassOf(const FormObject& object);
+
+// The form is made by the program before its definition is read, so it has setters but no
+// entry: the definition names the program's own subclass.
+void ApplyFormProperties(TForm& form, const FormObject& root, const LoadContext& context);

@@ -1,0 +1,175 @@
+#include "formfile/FormLexer.h"
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "formfile/EReadError.h"
+
+namespace {
+
+// Editors on Windows like to start UTF-8 files with one.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsNameStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsNameChar(char c) {
+  return IsNameStart(c) || IsDigit(c);
+}
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+std::string DescribeCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte > 0x20 && byte < 0x7F)
+    return std::string("'") + c + "'";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0xF];
+}
+
+// A number of a million digits should not make a message of a million characters.
+std::string Abbreviated(std::string_view text) {
+  constexpr std::size_t kShown = 24;
+  if (text.size() <= kShown)
+    return std::string(text);
+  return std::string(text.substr(0, kShown)) + "...";
+}
+
+}  // namespace
+
+std::string Describe(const Token& token) {
+  switch (token.kind) {
+    case TokenKind::kName:
+    case TokenKind::kSymbol:
+      return Quoted(token.text);
+    case TokenKind::kInteger:
+      return "the number " + std::to_string(token.integer);
+    case TokenKind::kString:
+      return "a string";
+    case TokenKind::kEndOfLine:
+      return "the end of the line";
+    case TokenKind::kEndOfText:
+      break;
+  }
+  return "the end of the text";
+}
+
+FormLexer::FormLexer(std::string_view text) : text_(text) {
+  if (text_.starts_with(kByteOrderMark))
+    position_ = kByteOrderMark.size();
+}
+
+Token FormLexer::Next() {
+  SkipBlanks();
+  if (AtEnd())
+    return Token{TokenKind::kEndOfText, "", 0, line_};
+  const char c = text_[position_];
+  if (c == '\n')
+    return ReadEndOfLine();
+  if (IsNameStart(c))
+    return ReadName();
+  if (IsDigit(c) || ((c == '-' || c == '+') && IsDigitAt(position_ + 1)))
+    return ReadInteger();
+  if (c == '\'')
+    return ReadString();
+  if (std::string_view("=:[],+").find(c) != std::string_view::npos) {
+    ++position_;
+    return Token{TokenKind::kSymbol, std::string(1, c), 0, line_};
+  }
+  throw EReadError(line_, "unexpected " + DescribeCharacter(c));
+}
+
+bool FormLexer::IsDigitAt(std::size_t at) const {
+  return at < text_.size() && IsDigit(text_[at]);
+}
+
+bool FormLexer::IsNameCharAt(std::size_t at) const {
+  return at < text_.size() && IsNameChar(text_[at]);
+}
+
+bool FormLexer::IsNameStartAt(std::size_t at) const {
+  return at < text_.size() && IsNameStart(text_[at]);
+}
+
+// A carriage return counts as a blank, so that CR LF files read like LF ones.
+void FormLexer::SkipBlanks() {
+  while (!AtEnd() &&
+         (text_[position_] == ' ' || text_[position_] == '\t' || text_[position_] == '\r')) {
+    ++position_;
+  }
+}
+
+Token FormLexer::ReadEndOfLine() {
+  ++position_;
+  return Token{TokenKind::kEndOfLine, "", 0, line_++};
+}
+
+// Dotted names are one token, so that `Font.Name` is a property name in its own right.
+Token FormLexer::ReadName() {
+  const std::size_t start = position_;
+  while (IsNameCharAt(position_))
+    ++position_;
+  while (!AtEnd() && text_[position_] == '.' && IsNameStartAt(position_ + 1)) {
+    ++position_;
+    while (IsNameCharAt(position_))
+      ++position_;
+  }
+  return Token{TokenKind::kName, std::string(text_.substr(start, position_ - start)), 0, line_};
+}
+
+Token FormLexer::ReadInteger() {
+  const std::size_t start = position_;
+  const bool negative = text_[position_] == '-';
+  if (!IsDigit(text_[position_]))
+    ++position_;
+  // One past the largest magnitude an int can hold; accumulation stops there.
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<int>::max()} + 1;
+  std::int64_t magnitude = 0;
+  while (IsDigitAt(position_)) {
+    if (magnitude <= kLimit)
+      magnitude = magnitude * 10 + (text_[position_] - '0');
+    ++position_;
+  }
+  const std::string_view literal = text_.substr(start, position_ - start);
+  if (IsNameCharAt(position_)) {
+    throw EReadError(line_, "unexpected " + DescribeCharacter(text_[position_]) +
+                                " after the number " + Abbreviated(literal));
+  }
+  if (magnitude > (negative ? kLimit : kLimit - 1)) {
+    throw EReadError(line_, "the number " + Abbreviated(literal) +
+                                " is out of range (-2147483648 to 2147483647)");
+  }
+  const auto value = static_cast<int>(negative ? -magnitude : magnitude);
+  return Token{TokenKind::kInteger, std::string(literal), value, line_};
+}
+
+Token FormLexer::ReadString() {
+  ++position_;
+  std::string contents;
+  while (true) {
+    if (AtEnd() || text_[position_] == '\n') {
+      throw EReadError(line_, "unterminated string: a string must end on the line it begins");
+    }
+    const char c = text_[position_];
+    if (c == '\'') {
+      if (position_ + 1 < text_.size() && text_[position_ + 1] == '\'') {
+        contents += '\'';
+        position_ += 2;
+        continue;
+      }
+      ++position_;
+      return Token{TokenKind::kString, std::move(contents), 0, line_};
+    }
+    if (IsControl(c)) {
+      throw EReadError(line_, "a control character (" + DescribeCharacter(c) + ") in a string");
+    }
+    contents += c;
+    ++position_;
+  }
+}

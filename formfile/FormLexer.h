@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The words of a window definition's text. Integers are 32-bit with an optional sign. Strings
+// are single-quoted UTF-8 in which '' stands for one quote. Names may be dotted, as in
+// Font.Name. Outside strings only ASCII is allowed.
+
+enum class TokenKind { kName, kInteger, kString, kSymbol, kEndOfLine, kEndOfText };
+
+struct Token {
+  TokenKind kind = TokenKind::kEndOfText;
+  std::string text;  // a name, a string's contents or a symbol
+  int integer = 0;
+  int line = 1;
+};
+
+// The token as a message names it: "'end'", "the number 7", "the end of the line".
+std::string Describe(const Token& token);
+
+// Reads `text` token by token; the text must outlive the lexer. Raises an EReadError naming
+// the line and the fault.
+class FormLexer {
+ public:
+  explicit FormLexer(std::string_view text);
+
+  // After the end of the text, every call returns kEndOfText.
+  Token Next();
+
+ private:
+  bool AtEnd() const { return position_ >= text_.size(); }
+  bool IsDigitAt(std::size_t at) const;
+  bool IsNameCharAt(std::size_t at) const;
+  bool IsNameStartAt(std::size_t at) const;
+
+  void SkipBlanks();
+  Token ReadEndOfLine();
+  Token ReadName();
+  Token ReadInteger();
+  Token ReadString();
+
+  std::string_view text_;
+  std::size_t position_ = 0;
+  int line_ = 1;
+};
