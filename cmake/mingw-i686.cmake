@@ -4,8 +4,8 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(MINGW_TRIPLET i686-w64-mingw32)
-# The win32 thread flavour: the program starts no threads, and the posix one would link in
-# winpthread, whose GetTickCount64 alone would rule out Windows XP's loader for nothing.
+# The win32 thread flavour: the program starts no threads, and the posix one would link
+# winpthread into it for nothing, 25 KB and some 35 imported functions.
 set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-win32)
 set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-win32)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
