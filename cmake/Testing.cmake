@@ -10,6 +10,12 @@ if(CMAKE_CROSSCOMPILING OR WIN32)
                    SYSTEM)
   # Its code is not ours to keep warning-free under our flags.
   set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+  # The Windows compiler's libstdc++ has no std::condition_variable for GoogleTest's Notification.
+  if(WIN32)
+    set(notification ${PROJECT_SOURCE_DIR}/cmake/googletest-win32/Notification)
+    target_sources(gtest PRIVATE ${notification}.cpp)
+    target_compile_options(gtest PUBLIC "SHELL:-include ${notification}.h")
+  endif()
   foreach(library gtest gtest_main)
     if(NOT TARGET GTest::${library})
       add_library(GTest::${library} ALIAS ${library})

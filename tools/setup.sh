@@ -8,7 +8,7 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev valgrind
                xvfb openbox xdotool x11-utils imagemagick python3)
 # Packages that cross-building the Windows program and running its tests under Wine need besides:
 # GoogleTest's sources, and the fonts and X libraries Wine only recommends.
-WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32:i386
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wine wine32:i386
                   fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386
                   libxfixes3:i386 libxcomposite1:i386 libxinerama1:i386 libxxf86vm1:i386 xvfb
                   fonts-nanum)

@@ -8,6 +8,9 @@
 # WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES and DISPLAY are exported for what follows.
 
 WINE_ENV_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Wine draws the title bar's buttons with this font, as Windows does; Debian's Wine does not find
+# fonts-wine's copy by itself, and would draw the letters "0 1 r" instead.
+WINE_ENV_MARLETT=/usr/share/wine/fonts/marlett.ttf
 
 wine_env_start() {
   wine_env_stop
@@ -76,7 +79,11 @@ wine_env_start_display() {
 wine_env_prepare_prefix() {
   local marker=$WINEPREFIX/.mirror-gray-ready settings=$WINE_ENV_RUNTIME/settings.reg stamp
   wine_env_settings >"$settings"
-  stamp="$(wine --version) $(cksum <"$settings")"
+  if [ ! -f "$WINE_ENV_MARLETT" ]; then
+    echo "$WINE_ENV_MARLETT is missing; install fonts-wine (tools/setup.sh)." >&2
+    return 1
+  fi
+  stamp="$(wine --version) $(cksum <"$settings") $(cksum <"$WINE_ENV_MARLETT")"
   [ -f "$marker" ] && [ "$(cat "$marker")" = "$stamp" ] && return 0
 
   echo "Preparing a Wine prefix in $WINEPREFIX, once ..."
@@ -93,6 +100,7 @@ wine_env_prepare_prefix() {
     echo "regedit could not import the settings into $WINEPREFIX." >&2
     return 1
   fi
+  cp "$WINE_ENV_MARLETT" "$WINEPREFIX/drive_c/windows/Fonts/"
   # The registry reaches the disk only when the server shuts down.
   wineserver -w
   echo "$stamp" >"$marker"
@@ -102,8 +110,9 @@ wine_env_prepare_prefix() {
 # - a crash prints winedbg's backtrace instead of opening a dialog that waits for a click;
 # - windows are not left to a window manager, of which Xvfb has none: Wine would otherwise wait
 #   two seconds for one on every window it closes;
-# - the dialog fonts fall back to NanumGothic (found through fontconfig) for the Hangul that Wine's
-#   own fonts lack.
+# - fonts fall back to NanumGothic (found through fontconfig) for the Hangul that Wine's own fonts
+#   lack, where Wine draws text: Tahoma in title bars and menus, MS Shell Dlg in message boxes, and
+#   MS Sans Serif, the face that the window definition names, as long as the Win32 face draws that.
 wine_env_settings() {
   local nanum
   nanum=$(wine_env_multi_string "NanumGothic.ttf,NanumGothic")

@@ -1,5 +1,7 @@
 #include "backends/win32/Win32Backend.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -40,6 +42,10 @@ class Win32Backend final : public Backend {
   explicit Win32Backend(MessageSink messages) : messages_(std::move(messages)) {}
 
   void Initialize() override {
+    // The button class of Common Controls 6, which the manifest asks for: buttons in the
+    // system's visual style. Without it they are still buttons, drawn the classic way.
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
     FormFace::RegisterWindowClass();
     ImageFace::RegisterWindowClass();
   }
