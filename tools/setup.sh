@@ -81,7 +81,8 @@ ensure_packages() {
 unknown_packages() {
   local package
   for package in "$@"; do
-    apt-cache policy "$package" 2>/dev/null | grep -q 'Candidate: [^(]' || echo "$package"
+    # Read whole: with pipefail, grep -q stopping early would fail the pipe on a long answer.
+    [[ "$(apt-cache policy "$package" 2>/dev/null)" == *"Candidate: "[^\(]* ]] || echo "$package"
   done
 }
 
