@@ -14,8 +14,15 @@ WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wi
                   fonts-nanum)
 # The benchmark's peers besides: OpenCV, which the program itself never uses.
 BENCH_PACKAGES=(libopencv-dev)
-# Packages that fuzzing the readers needs besides: clang with its libFuzzer runtime.
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Packages that fuzzing the readers needs besides: clang with its libFuzzer runtime. The
+# unversioned runtime package follows the release's default clang, whichever that is.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
+
+# Messages, sorting and Qt want a UTF-8 locale; a bare system or a chroot often has none set, and
+# C.UTF-8 is built into every C library these releases ship.
+if [[ "$(locale charmap 2>/dev/null)" != "UTF-8" ]]; then
+  export LC_ALL=C.UTF-8
+fi
 
 missing_packages() {
   local package
@@ -47,11 +54,38 @@ ensure_packages() {
   if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386 || { echo "Cannot add the i386 architecture." >&2; exit 1; }
   fi
-  echo "Installing ${missing[*]} ..."
-  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
-     ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-       "${missing[@]}" >/dev/null; then
-    echo "Could not install: ${missing[*]}. Install them as root and run this again." >&2
+  if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
+    echo "Missing packages: ${missing[*]}. sudo is not installed: install them as root" \
+      "(apt-get install ${missing[*]}) and run this again." >&2
     exit 1
   fi
+  echo "Installing ${missing[*]} ..."
+  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq; then
+    echo "apt-get update failed; check the package sources and the network, then run this again." >&2
+    exit 1
+  fi
+  local unknown
+  mapfile -t unknown < <(unknown_packages "${missing[@]}")
+  if [ "${#unknown[@]}" -gt 0 ]; then
+    echo "This release ($(release_name)) has no package ${unknown[*]}; the project needs it." >&2
+    exit 1
+  fi
+  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+       "${missing[@]}" >/dev/null; then
+    echo "apt-get could not install: ${missing[*]} (its messages are above)." >&2
+    exit 1
+  fi
+}
+
+# The packages that no configured source offers.
+unknown_packages() {
+  local package
+  for package in "$@"; do
+    # Read whole: with pipefail, grep -q stopping early would fail the pipe on a long answer.
+    [[ "$(apt-cache policy "$package" 2>/dev/null)" == *"Candidate: "[^\(]* ]] || echo "$package"
+  done
+}
+
+release_name() {
+  (. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-unknown}") || echo unknown
 }
