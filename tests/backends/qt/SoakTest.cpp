@@ -12,6 +12,9 @@
 
 namespace {
 
+using qt_test::ClickWithMouse;
+using qt_test::ProgramWindow;
+
 // The process's resident memory in bytes, as the kernel counts it.
 long ResidentBytes() {
   long total_pages = 0;
@@ -51,7 +54,7 @@ TEST(SoakTest, TenThousandClicksShowExactResultsAndKeepMemoryFlat) {
   ProgramWindow program;
   program.Show();
   TForm1& form = program.Form();
-  const QWidget& result = program.WidgetOf(*form.Image2);
+  const QWidget& result = program.WindowOf(*form.Image2);
   std::array<QImage, kPresses.size()> expected;
   for (std::size_t i = 0; i < kPresses.size(); ++i) {
     expected[i] = program.ResultOf(kPresses[i].transform);

@@ -13,6 +13,9 @@
 
 namespace {
 
+using qt_backend::FormWindow;
+using qt_test::ProgramWindow;
+
 struct Placement {
   const char* name;
   QRect bounds;
@@ -29,7 +32,7 @@ QRect BoundsOf(const ProgramWindow& program, const char* name) {
   const auto* control = dynamic_cast<const TControl*>(program.Form().FindComponent(name));
   if (control == nullptr)
     return {};
-  return program.WidgetOf(*control).geometry();
+  return program.WindowOf(*control).geometry();
 }
 
 TEST(WindowLayoutTest, TheWindowAndItsPartsAreWhereTheDefinitionPutsThem) {

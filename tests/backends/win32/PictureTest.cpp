@@ -12,6 +12,9 @@
 
 namespace {
 
+using win32_test::Click;
+using win32_test::ProgramWindow;
+
 // What an area of `width` x `height` shows with `picture` in it: the picture from the top-left
 // corner, clipped to the area, and the form's colour where it does not reach.
 std::vector<Pixel32> Showing(const TBitmap& picture, int width, int height) {

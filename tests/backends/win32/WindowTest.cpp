@@ -9,6 +9,9 @@
 
 namespace {
 
+using win32_test::ProgramWindow;
+using win32_test::StoredDefinition;
+
 struct Placement {
   const char* control;
   Bounds bounds;
