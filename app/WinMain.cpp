@@ -10,8 +10,8 @@
 
 // The program takes nothing from how it was started: no arguments, no show command.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  const Win32Resources resources;
-  const std::unique_ptr<Backend> backend = MakeWin32Backend();
+  const win32_backend::Win32Resources resources;
+  const std::unique_ptr<Backend> backend = win32_backend::MakeBackend();
   const StoredForms forms(resources);
   TApplication application(*backend, resources, forms);
   Application = &application;

@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   const EmbeddedResources resources(AppResourceFiles());
-  const std::unique_ptr<Backend> backend = MakeQtBackend(argc, argv);
+  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend(argc, argv);
   const StoredForms forms(resources);
   TApplication application(*backend, resources, forms);
   Application = &application;

@@ -1,23 +1,56 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string_view>
 
-class TApplication;
-class TForm;
+#include "desktop/ControlFace.h"
 
-// The native face of the layer: Qt on Linux, Win32 on Windows, or a test's stand-in.
+class EventGuard;
+class ResourceStore;
+class TButton;
+class TForm;
+class TImage;
+
+// Where a backend sends what it would otherwise show in a modal message box, so that nothing
+// waits for a person.
+using MessageSink = std::function<void(std::string_view text)>;
+
+// The native face of the layer: Qt on Linux, Win32 on Windows, or a test's stand-in. The layer
+// walks each form once (RealizeForm) and asks the backend for one face per native object, so a
+// backend is a form face, an image face, a button face and this factory; it never walks the
+// model, sorts the tab order or catches an escaped exception itself.
+//
+// Every face shows its control as it is when it is made; from then on the model tells it what
+// changed. The faces of a form's controls are made after the form's, in the order Tab visits
+// them: the controls that take no focus first, then the buttons by their tab order.
 class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Brings up the windowing system; raises an Exception when there is none to use.
-  virtual void Initialize() = 0;
-  // Gives the form and its controls their native faces. Presses are handed to
-  // `application.HandleEvent`.
-  virtual void Realize(TForm& form, TApplication& application) = 0;
-  // Shows `main_form` and handles window messages until it is closed. An exception that is not
-  // an Exception and escapes an event leaves the loop and is raised again from here.
+  // Brings up the windowing system; raises an Exception when there is none to use. `resources`
+  // are the program's, for what the windowing system shows of it, such as its icon.
+  virtual void Initialize(const ResourceStore& resources) = 0;
+
+  // A top-level window for `form`, hidden until Run, at the form's outer bounds, with its
+  // caption, colour and font. Whatever the windowing system calls back into for this window and
+  // the controls on it (a window procedure, a slot) runs through `guard`, since no exception may
+  // unwind through a native event loop. Raises an Exception when Initialize has not brought the
+  // windowing system up.
+  virtual std::unique_ptr<FormFace> MakeFormFace(TForm& form, EventGuard& guard) = 0;
+  // A picture area inside the window of `form`, a face that this backend made.
+  virtual std::unique_ptr<ControlFace> MakeImageFace(TImage& image, FormFace& form) = 0;
+  // A push button inside the window of `form`, a face that this backend made. It shows its
+  // caption as written (WithoutAccelerators) and calls `pressed` at each press, by mouse or by
+  // keyboard; `pressed` already guards the handler.
+  virtual std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, FormFace& form,
+                                                      std::function<void()> pressed) = 0;
+
+  // Shows `main_form` and handles window messages until it is closed or EndLoop is called.
   virtual void Run(TForm& main_form) = 0;
+  // Asks the running loop to end once the event at hand is handled. Called by the guard from
+  // inside an event, so it must not throw.
+  virtual void EndLoop() noexcept = 0;
   // Shows a message to the user and waits until it is dismissed.
   virtual void ShowMessage(std::string_view text) = 0;
 };

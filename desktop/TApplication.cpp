@@ -1,18 +1,24 @@
 #include "desktop/TApplication.h"
 
+#include "desktop/RealizeForm.h"
+
 TApplication* Application = nullptr;
 
 TApplication::TApplication(Backend& backend, const ResourceStore& resources,
                            const FormReader& forms)
-    : TComponent(nullptr), backend_(backend), resources_(resources), forms_(forms) {}
+    : TComponent(nullptr),
+      backend_(backend),
+      resources_(resources),
+      forms_(forms),
+      guard_([&backend] { backend.EndLoop(); }) {}
 
 void TApplication::Initialize() {
-  backend_.Initialize();
+  backend_.Initialize(resources_);
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
   forms_.ReadForm(*form);
-  backend_.Realize(*form, *this);
+  RealizeForm(*form, *this);
   TForm& adopted = *form;
   InsertComponent(std::move(form));
   if (main_form_ == nullptr)
@@ -23,6 +29,7 @@ void TApplication::Run() {
   if (main_form_ == nullptr)
     throw Exception("There is no window to show.");
   backend_.Run(*main_form_);
+  guard_.RethrowPending();
 }
 
 void TApplication::ShowException(const Exception& exception) {

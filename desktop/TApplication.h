@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "desktop/Backend.h"
+#include "desktop/EventGuard.h"
 #include "desktop/Exception.h"
 #include "desktop/FormReader.h"
 #include "desktop/Resources.h"
@@ -23,7 +24,8 @@ class TApplication : public TComponent {
   // first one becomes the main window.
   template <class Form>
   void CreateForm(Form*& form);
-  // Shows the main window and handles messages until it is closed.
+  // Shows the main window and handles messages until it is closed. An exception that is not an
+  // Exception and escapes an event ends the loop and is raised again from here.
   void Run();
   void ShowException(const Exception& exception);
 
@@ -32,6 +34,8 @@ class TApplication : public TComponent {
 
   TForm* GetMainForm() const { return main_form_; }
   Backend& GetBackend() const { return backend_; }
+  // What the native callbacks of this application's windows run through.
+  EventGuard& GetEventGuard() { return guard_; }
   const ResourceStore& GetResources() const { return resources_; }
 
  private:
@@ -40,6 +44,7 @@ class TApplication : public TComponent {
   Backend& backend_;
   const ResourceStore& resources_;
   const FormReader& forms_;
+  EventGuard guard_;
   TForm* main_form_ = nullptr;
 };
 

@@ -1,15 +1,11 @@
 #include "backends/qt/ButtonFace.h"
 
+#include <string_view>
+
 #include "backends/qt/QtText.h"
+#include "desktop/Caption.h"
 
-namespace {
-
-// A lone '&' would make the next letter an accelerator; captions here are shown as written.
-QString WithoutAccelerators(QString caption) {
-  return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-}  // namespace
+namespace qt_backend {
 
 ButtonFace::ButtonFace(const TButton& button, QWidget& parent, std::function<void()> pressed)
     : WidgetFace(button, new QPushButton(&parent)) {
@@ -20,6 +16,8 @@ ButtonFace::ButtonFace(const TButton& button, QWidget& parent, std::function<voi
 void ButtonFace::ContentChanged() {
   if (QPushButton* button = GetButton()) {
     const auto& model = static_cast<const TButton&>(GetControl());
-    button->setText(WithoutAccelerators(ToQString(model.GetCaption())));
+    button->setText(ToQString(WithoutAccelerators(std::string_view(model.GetCaption()))));
   }
 }
+
+}  // namespace qt_backend

@@ -6,6 +6,8 @@
 #include "backends/qt/WidgetFace.h"
 #include "desktop/TButton.h"
 
+namespace qt_backend {
+
 // A button control's face: a push button showing the caption, which tells `pressed` each time
 // it is pressed, by mouse or by keyboard.
 class ButtonFace : public WidgetFace {
@@ -17,3 +19,5 @@ class ButtonFace : public WidgetFace {
  private:
   QPushButton* GetButton() const { return static_cast<QPushButton*>(GetWidget()); }
 };
+
+}  // namespace qt_backend

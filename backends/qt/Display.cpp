@@ -6,6 +6,8 @@
 
 #include "desktop/Exception.h"
 
+namespace qt_backend {
+
 namespace {
 
 bool IsSet(const char* variable) {
@@ -37,3 +39,5 @@ void RequireDisplay(int argc, char** argv) {
       "No display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set. Start the "
       "program from a desktop session (over ssh, connect with 'ssh -X').");
 }
+
+}  // namespace qt_backend

@@ -4,6 +4,8 @@
 
 #include "backends/qt/QtText.h"
 
+namespace qt_backend {
+
 QPalette::ColorRole RoleOf(TColor color) {
   switch (color) {
     case TColor::clWindowText:
@@ -28,3 +30,5 @@ QFont FontOf(const TFont& font) {
   result.setStrikeOut(font.Style.StrikeOut);
   return result;
 }
+
+}  // namespace qt_backend

@@ -1,8 +1,12 @@
 #include "backends/qt/FormFace.h"
 
+#include <cstddef>
+
 #include "backends/qt/FormAppearance.h"
 #include "backends/qt/QtText.h"
 #include "desktop/Exception.h"
+
+namespace qt_backend {
 
 FormFace::FormFace(const TForm& form) : WidgetFace(form, new FormWindow) {
   GetWindow().setAutoFillBackground(true);
@@ -22,6 +26,14 @@ void FormFace::BoundsChanged() {
       QRect(form.GetLeft(), form.GetTop(), form.GetWidth(), form.GetHeight()));
 }
 
+// Tab's round is Qt's focus chain; the focus set now is the one the window opens with.
+void FormFace::OrderTabStops(const std::vector<const TControl*>& stops) {
+  for (std::size_t i = 1; i < stops.size(); ++i)
+    QWidget::setTabOrder(&WidgetOf(*stops[i - 1]), &WidgetOf(*stops[i]));
+  if (!stops.empty())
+    WidgetOf(*stops.front()).setFocus();
+}
+
 void FormFace::ContentChanged() {
   const TForm& form = GetForm();
   FormWindow& window = GetWindow();
@@ -31,9 +43,11 @@ void FormFace::ContentChanged() {
   window.setFont(FontOf(form.GetFont()));
 }
 
-FormWindow& QtWindowOf(const TForm& form) {
-  auto* window = dynamic_cast<FormWindow*>(&QtWidgetOf(form));
+FormWindow& WindowOf(const TForm& form) {
+  auto* window = dynamic_cast<FormWindow*>(&WidgetOf(form));
   if (window == nullptr)
     throw Exception("The form '" + form.GetName() + "' has a face that is not a window.");
   return *window;
 }
+
+}  // namespace qt_backend

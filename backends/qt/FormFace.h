@@ -1,11 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include "backends/qt/FormWindow.h"
 #include "backends/qt/WidgetFace.h"
+#include "desktop/ControlFace.h"
 #include "desktop/TForm.h"
 
+namespace qt_backend {
+
 // A form's face: its own top-level window, whose title, colours and font are the form's.
-class FormFace : public WidgetFace {
+class FormFace final : public WidgetFace, public ::FormFace {
  public:
   explicit FormFace(const TForm& form);
 
@@ -14,10 +19,13 @@ class FormFace : public WidgetFace {
 
   void BoundsChanged() override;
   void ContentChanged() override;
+  void OrderTabStops(const std::vector<const TControl*>& stops) override;
 
  private:
   const TForm& GetForm() const;
 };
 
 // The window of a form that the Qt backend realized; raises an Exception for one it did not.
-FormWindow& QtWindowOf(const TForm& form);
+FormWindow& WindowOf(const TForm& form);
+
+}  // namespace qt_backend

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QWindow>
 
+namespace qt_backend {
+
 void FormWindow::SetOuterBounds(const QRect& outer) {
   outer_ = outer;
   Fit();
@@ -42,3 +44,5 @@ void FormWindow::Fit() {
   move(outer_.topLeft());
   resize(outer_.size() - frame);
 }
+
+}  // namespace qt_backend

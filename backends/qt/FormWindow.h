@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+namespace qt_backend {
+
 // A form's top-level window. A form's bounds are its outer ones, frame included, while Qt sizes
 // the client area; the window manager's frame is known only once the window is on screen, so the
 // client size is fitted again when the frame first shows up.
@@ -28,3 +30,5 @@ class FormWindow : public QWidget {
   QMargins fitted_frame_;
   bool framed_ = false;
 };
+
+}  // namespace qt_backend

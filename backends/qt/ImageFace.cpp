@@ -1,5 +1,7 @@
 #include "backends/qt/ImageFace.h"
 
+namespace qt_backend {
+
 ImageFace::ImageFace(const TImage& image, QWidget& parent)
     : WidgetFace(image, new ImageView(image, parent)) {}
 
@@ -7,3 +9,5 @@ void ImageFace::ContentChanged() {
   if (auto* view = static_cast<ImageView*>(GetWidget()))
     view->PictureChanged();
 }
+
+}  // namespace qt_backend

@@ -4,6 +4,8 @@
 #include "backends/qt/WidgetFace.h"
 #include "desktop/TImage.h"
 
+namespace qt_backend {
+
 // An image control's face: a view that paints its picture.
 class ImageFace : public WidgetFace {
  public:
@@ -11,3 +13,5 @@ class ImageFace : public WidgetFace {
 
   void ContentChanged() override;
 };
+
+}  // namespace qt_backend

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace qt_backend {
+
 namespace {
 
 // The bitmap's rows as they are, without a copy: valid only until the bitmap changes. Blue,
@@ -43,3 +45,5 @@ void ImageView::paintEvent(QPaintEvent* event) {
   const QRect exposed = event->rect().intersected(picture.rect());
   painter.drawImage(exposed.topLeft(), picture, exposed);
 }
+
+}  // namespace qt_backend

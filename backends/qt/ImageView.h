@@ -5,6 +5,8 @@
 
 #include "desktop/TImage.h"
 
+namespace qt_backend {
+
 // Paints an image control's picture at its own size from the top-left corner; what the
 // picture does not cover shows the window behind it.
 class ImageView : public QWidget {
@@ -23,3 +25,5 @@ class ImageView : public QWidget {
   const TImage& image_;
   QRect shown_area_;
 };
+
+}  // namespace qt_backend

@@ -6,14 +6,15 @@
 #include <iostream>
 #include <string>
 
+#include "backends/qt/ButtonFace.h"
 #include "backends/qt/Display.h"
-#include "backends/qt/EventGuard.h"
 #include "backends/qt/FormFace.h"
+#include "backends/qt/ImageFace.h"
 #include "backends/qt/QtText.h"
-#include "backends/qt/RealizeForm.h"
 #include "backends/qt/WindowIcon.h"
 #include "desktop/Exception.h"
-#include "desktop/TApplication.h"
+
+namespace qt_backend {
 
 namespace {
 
@@ -36,39 +37,64 @@ void ShowMessageBox(std::string_view text) {
   box.exec();
 }
 
+// The face starts out showing what the control holds now; from here on the model tells it.
+template <class Face>
+std::unique_ptr<Face> Showing(std::unique_ptr<Face> face) {
+  face->BoundsChanged();
+  face->ContentChanged();
+  return face;
+}
+
+// The faces that the walk hands back are the ones this backend made.
+QWidget& ParentWidgetOf(::FormFace& form) {
+  return static_cast<FormFace&>(form).GetWindow();
+}
+
 class QtBackend final : public Backend {
  public:
   QtBackend(int& argc, char** argv, MessageSink messages)
       : argc_(argc), argv_(argv), messages_(std::move(messages)) {}
 
   // A host that made its own application object, such as a test, keeps it.
-  void Initialize() override {
-    if (QCoreApplication::instance() != nullptr)
-      return;
-    RequireDisplay(argc_, argv_);
-    application_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-
-  void Realize(TForm& form, TApplication& application) override {
-    // Qt aborts on a widget made before its application object.
-    if (GuiApplication() == nullptr)
-      throw Exception("The window system is not ready yet: call Initialize first.");
-    RealizeForm(form, application, guard_);
-    const QIcon icon = WindowIconFrom(application.GetResources());
+  void Initialize(const ResourceStore& resources) override {
+    if (QCoreApplication::instance() == nullptr) {
+      RequireDisplay(argc_, argv_);
+      application_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    const QIcon icon = WindowIconFrom(resources);
     if (!icon.isNull())
       QApplication::setWindowIcon(icon);
   }
 
+  // Qt calls back into the model only at a press, which comes guarded.
+  std::unique_ptr<::FormFace> MakeFormFace(TForm& form, EventGuard&) override {
+    // Qt aborts on a widget made before its application object.
+    if (GuiApplication() == nullptr)
+      throw Exception("The window system is not ready yet: call Initialize first.");
+    return Showing(std::make_unique<FormFace>(form));
+  }
+
+  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, ::FormFace& form) override {
+    return Showing(std::make_unique<ImageFace>(image, ParentWidgetOf(form)));
+  }
+
+  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, ::FormFace& form,
+                                              std::function<void()> pressed) override {
+    return Showing(std::make_unique<ButtonFace>(button, ParentWidgetOf(form), std::move(pressed)));
+  }
+
   void Run(TForm& main_form) override {
-    FormWindow& window = QtWindowOf(main_form);
+    FormWindow& window = WindowOf(main_form);
     // The program ends with its main window, whatever other windows are open then.
     QApplication::setQuitOnLastWindowClosed(false);
     window.OnClosed = [] { QCoreApplication::exit(0); };
     window.show();
     QApplication::exec();
     window.OnClosed = nullptr;
-    guard_.RethrowPending();
   }
+
+  // Unlike quit(), exit() cannot be refused by a window that declines to close.
+  void EndLoop() noexcept override { QCoreApplication::exit(1); }
 
   void ShowMessage(std::string_view text) override {
     if (messages_)
@@ -84,15 +110,16 @@ class QtBackend final : public Backend {
   char** argv_;
   MessageSink messages_;
   std::unique_ptr<QApplication> application_;
-  EventGuard guard_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeQtBackend(int& argc, char** argv) {
-  return MakeQtBackend(argc, argv, nullptr);
+std::unique_ptr<Backend> MakeBackend(int& argc, char** argv) {
+  return MakeBackend(argc, argv, nullptr);
 }
 
-std::unique_ptr<Backend> MakeQtBackend(int& argc, char** argv, MessageSink messages) {
+std::unique_ptr<Backend> MakeBackend(int& argc, char** argv, MessageSink messages) {
   return std::make_unique<QtBackend>(argc, argv, std::move(messages));
 }
+
+}  // namespace qt_backend

@@ -1,6 +1,8 @@
 #include "backends/qt/WidgetFace.h"
 
-#include "desktop/Exception.h"
+#include "desktop/RealizeForm.h"
+
+namespace qt_backend {
 
 WidgetFace::WidgetFace(const TControl& control, QWidget* widget)
     : control_(control), widget_(widget) {}
@@ -16,11 +18,11 @@ void WidgetFace::BoundsChanged() {
   }
 }
 
-QWidget& QtWidgetOf(const TControl& control) {
+QWidget& WidgetOf(const TControl& control) {
   const auto* face = dynamic_cast<const WidgetFace*>(control.GetFace());
-  if (face == nullptr || face->GetWidget() == nullptr) {
-    throw Exception("The control '" + control.GetName() +
-                    "' has no window yet: create its form through the application first.");
-  }
+  if (face == nullptr || face->GetWidget() == nullptr)
+    throw NotRealizedError(control);
   return *face->GetWidget();
 }
+
+}  // namespace qt_backend

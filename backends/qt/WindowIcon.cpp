@@ -10,6 +10,8 @@
 
 #include "desktop/Exception.h"
 
+namespace qt_backend {
+
 namespace {
 
 constexpr std::array<std::string_view, 2> kIconResources{"MAINICON", "ICON_PNG"};
@@ -48,3 +50,5 @@ QIcon WindowIconFrom(const ResourceStore& resources) {
   }
   return {};
 }
+
+}  // namespace qt_backend

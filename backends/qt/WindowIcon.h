@@ -4,6 +4,10 @@
 
 #include "desktop/Resources.h"
 
+namespace qt_backend {
+
 // The program's icon from its resources: the Windows icon, or the PNG where this Qt cannot read
 // that. Empty when neither is there, since a window without its icon still works.
 QIcon WindowIconFrom(const ResourceStore& resources);
+
+}  // namespace qt_backend

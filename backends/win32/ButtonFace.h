@@ -2,17 +2,30 @@
 
 #include <windows.h>
 
+#include <functional>
+
+#include "backends/win32/FormFace.h"
 #include "backends/win32/WindowFace.h"
 #include "desktop/TButton.h"
 
+namespace win32_backend {
+
 // A push button: a child window of the system's BUTTON class. Its presses reach the form's
-// window as BN_CLICKED.
+// window as BN_CLICKED, which hands them on to `pressed`.
 class ButtonFace final : public WindowFace {
  public:
-  ButtonFace(const TButton& button, const ParentWindow& parent, int id);
+  ButtonFace(const TButton& button, FormFace& form, std::function<void()> pressed);
+  ~ButtonFace() override;
+
+  void Press() const { pressed_(); }
 
   void ContentChanged() override;
 
  private:
   const TButton& button_;
+  FormFace& form_;
+  int id_;
+  std::function<void()> pressed_;
 };
+
+}  // namespace win32_backend

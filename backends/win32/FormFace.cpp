@@ -5,9 +5,11 @@
 #include <string_view>
 #include <utility>
 
-#include "backends/win32/Win32Backend.h"
+#include "backends/win32/ButtonFace.h"
 #include "backends/win32/Win32Text.h"
-#include "desktop/TButton.h"
+#include "desktop/Exception.h"
+
+namespace win32_backend {
 
 namespace {
 
@@ -49,11 +51,11 @@ int ColourIndexOf(TColor colour) {
 
 }  // namespace
 
-FormFace::FormFace(TForm& form, TApplication& application, MessageLoop& loop)
+FormFace::FormFace(const TForm& form, MessageLoop& loop, EventGuard& guard)
     : WindowFace(form),
       form_(form),
-      application_(application),
       loop_(loop),
+      guard_(guard),
       font_(CreateFormFont(form.GetFont())) {
   // Created hidden: the loop shows the main window once all its controls are there.
   HWND window =
@@ -83,6 +85,10 @@ void FormFace::ContentChanged() {
   if (!SetWindowTextW(Handle(), Utf16(form_.GetCaption()).c_str()))
     ThrowLastError("Windows could not show the window's caption \"" + form_.GetCaption() + "\"");
 }
+
+// Windows' Tab follows the z-order, which is the creation order: the stops were made in their
+// order, and the window hands the focus to the first when it gets it (OnSetFocus).
+void FormFace::OrderTabStops(const std::vector<const TControl*>&) {}
 
 LRESULT FormFace::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -114,13 +120,9 @@ void FormFace::OnCommand(WPARAM wparam, LPARAM lparam) {
   const auto from = reinterpret_cast<HWND>(lparam);
   if (HIWORD(wparam) != BN_CLICKED || from == nullptr)
     return;
-  for (int i = 0; i < form_.GetComponentCount(); ++i) {
-    auto* button = dynamic_cast<TButton*>(&form_.GetComponent(i));
-    if (button != nullptr && Win32WindowOf(*button) == from) {
-      application_.HandleEvent([button] { button->Click(); });
-      return;
-    }
-  }
+  const auto found = buttons_.find(LOWORD(wparam));
+  if (found != buttons_.end() && found->second->Handle() == from)
+    found->second->Press();
 }
 
 // Enter presses the button that has the focus, as in a dialog whose default button follows it.
@@ -157,3 +159,5 @@ void FormFace::OnSetFocus(HWND window) const {
   if (control != nullptr)
     SetFocus(control);
 }
+
+}  // namespace win32_backend

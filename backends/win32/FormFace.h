@@ -2,25 +2,40 @@
 
 #include <windows.h>
 
+#include <map>
+#include <vector>
+
 #include "backends/win32/MessageLoop.h"
 #include "backends/win32/WindowFace.h"
-#include "desktop/TApplication.h"
+#include "desktop/ControlFace.h"
+#include "desktop/EventGuard.h"
 #include "desktop/TForm.h"
 
+namespace win32_backend {
+
+class ButtonFace;
+
 // A form's window: a sizeable top-level window in the form's colour, whose font every control
-// on it uses, and which hands the presses of its buttons to the application.
-class FormFace final : public WindowFace {
+// on it uses, and which hands the presses of its buttons on to them by their ids.
+class FormFace final : public WindowFace, public ::FormFace {
  public:
-  FormFace(TForm& form, TApplication& application, MessageLoop& loop);
+  FormFace(const TForm& form, MessageLoop& loop, EventGuard& guard);
 
   static void RegisterWindowClass();
 
   // What the controls on the form take from it.
   ParentWindow AsParent() const;
 
-  void ContentChanged() override;
+  // The id of the next control made on the form.
+  int NextControlId() { return next_control_id_++; }
+  // From now on until RemoveButton, the presses of the button with `id` go to `button`.
+  void AddButton(int id, ButtonFace& button) { buttons_[id] = &button; }
+  void RemoveButton(int id) { buttons_.erase(id); }
 
-  MessageLoop& Loop() const { return loop_; }
+  void ContentChanged() override;
+  void OrderTabStops(const std::vector<const TControl*>& stops) override;
+
+  EventGuard& Guard() const { return guard_; }
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
  private:
@@ -30,10 +45,16 @@ class FormFace final : public WindowFace {
   void OnActivate(HWND window, WPARAM wparam);
   void OnSetFocus(HWND window) const;
 
-  TForm& form_;
-  TApplication& application_;
+  const TForm& form_;
   MessageLoop& loop_;
+  EventGuard& guard_;
+  // Ids 1 to 11 are the dialog manager's IDOK, IDCANCEL and so on: Enter and Escape would press
+  // a control that bore one.
+  int next_control_id_ = 100;
+  std::map<int, ButtonFace*> buttons_;
   FontHandle font_;
   // The control that had the focus when the window was last left, to get it back on return.
   HWND focused_control_ = nullptr;
 };
+
+}  // namespace win32_backend

@@ -4,6 +4,8 @@
 
 #include "backends/win32/Win32Text.h"
 
+namespace win32_backend {
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"MirrorGrayImage";
@@ -23,8 +25,13 @@ BITMAPINFO DibOf(const TBitmap& bitmap) {
 
 }  // namespace
 
-ImageFace::ImageFace(const TImage& image, const ParentWindow& parent, int id, MessageLoop& loop)
-    : WindowFace(image), image_(image), colour_index_(parent.colour_index), loop_(loop) {
+ImageFace::ImageFace(const TImage& image, FormFace& form)
+    : WindowFace(image),
+      image_(image),
+      colour_index_(form.AsParent().colour_index),
+      guard_(form.Guard()) {
+  const ParentWindow parent = form.AsParent();
+  const int id = form.NextControlId();
   HWND window =
       CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, image.GetLeft(), image.GetTop(),
                       image.GetWidth(), image.GetHeight(), parent.window,
@@ -89,3 +96,5 @@ void ImageFace::Paint(HWND window, HDC dc) const {
   FillRect(dc, &right_of_picture, background);
   FillRect(dc, &below_picture, background);
 }
+
+}  // namespace win32_backend

@@ -2,21 +2,23 @@
 
 #include <windows.h>
 
-#include "backends/win32/MessageLoop.h"
+#include "backends/win32/FormFace.h"
 #include "backends/win32/WindowFace.h"
 #include "desktop/TImage.h"
+
+namespace win32_backend {
 
 // A picture area: a child window that paints its picture unscaled from its top-left corner and
 // the background colour only where the picture does not reach, so that nothing flickers.
 class ImageFace final : public WindowFace {
  public:
-  ImageFace(const TImage& image, const ParentWindow& parent, int id, MessageLoop& loop);
+  ImageFace(const TImage& image, FormFace& form);
 
   static void RegisterWindowClass();
 
   void ContentChanged() override;
 
-  MessageLoop& Loop() const { return loop_; }
+  EventGuard& Guard() const { return guard_; }
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
  private:
@@ -26,6 +28,8 @@ class ImageFace final : public WindowFace {
 
   const TImage& image_;
   int colour_index_;
-  MessageLoop& loop_;
+  EventGuard& guard_;
   HFONT font_ = nullptr;
 };
+
+}  // namespace win32_backend

@@ -2,6 +2,8 @@
 
 #include "backends/win32/Win32Text.h"
 
+namespace win32_backend {
+
 void MessageLoop::Run(HWND main_window) {
   main_window_ = main_window;
   MSG message;
@@ -15,8 +17,6 @@ void MessageLoop::Run(HWND main_window) {
   main_window_ = nullptr;
   if (got < 0)
     ThrowLastError("Windows stopped delivering the window's messages");
-  if (escaped_)
-    std::rethrow_exception(std::exchange(escaped_, nullptr));
 }
 
 void MessageLoop::WindowDestroyed(HWND window) noexcept {
@@ -26,10 +26,4 @@ void MessageLoop::WindowDestroyed(HWND window) noexcept {
     PostQuitMessage(0);
 }
 
-void MessageLoop::Escape(std::exception_ptr exception) noexcept {
-  // The first escape is the cause; what follows while the loop winds down is its echo.
-  if (!escaped_) {
-    escaped_ = std::move(exception);
-    PostQuitMessage(0);
-  }
-}
+}  // namespace win32_backend

@@ -2,46 +2,33 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "backends/win32/ButtonFace.h"
 #include "backends/win32/FormFace.h"
 #include "backends/win32/ImageFace.h"
 #include "backends/win32/MessageLoop.h"
 #include "backends/win32/Win32Text.h"
-#include "desktop/TApplication.h"
+#include "desktop/RealizeForm.h"
 #include "desktop/TButton.h"
 #include "desktop/TForm.h"
 #include "desktop/TImage.h"
 
+namespace win32_backend {
+
 namespace {
 
-// Windows' z-order is the creation order, and Tab follows it: the buttons come last, in their
-// tab order.
-std::vector<TControl*> ControlsInCreationOrder(const TForm& form) {
-  std::vector<TControl*> others;
-  std::vector<TButton*> buttons;
-  for (int i = 0; i < form.GetComponentCount(); ++i) {
-    TComponent& component = form.GetComponent(i);
-    if (auto* button = dynamic_cast<TButton*>(&component))
-      buttons.push_back(button);
-    else if (auto* control = dynamic_cast<TControl*>(&component))
-      others.push_back(control);
-  }
-  std::stable_sort(buttons.begin(), buttons.end(), [](const TButton* a, const TButton* b) {
-    return a->GetTabOrder() < b->GetTabOrder();
-  });
-  others.insert(others.end(), buttons.begin(), buttons.end());
-  return others;
+// The faces that the walk hands back are the ones this backend made.
+FormFace& Own(::FormFace& form) {
+  return static_cast<FormFace&>(form);
 }
 
 class Win32Backend final : public Backend {
  public:
   explicit Win32Backend(MessageSink messages) : messages_(std::move(messages)) {}
 
-  void Initialize() override {
+  // The icon comes with the window class, from the executable's own resources.
+  void Initialize(const ResourceStore&) override {
     // The button class of Common Controls 6, which the manifest asks for: buttons in the
     // system's visual style. Without it they are still buttons, drawn the classic way.
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
@@ -50,37 +37,32 @@ class Win32Backend final : public Backend {
     ImageFace::RegisterWindowClass();
   }
 
-  void Realize(TForm& form, TApplication& application) override {
-    auto owned_face = std::make_unique<FormFace>(form, application, loop_);
-    FormFace& face = *owned_face;
-    form.SetFace(std::move(owned_face));
-    const ParentWindow parent = face.AsParent();
-    // Ids 1 to 11 are the dialog manager's IDOK, IDCANCEL and so on: Enter and Escape would
-    // press a control that bore one.
-    int id = 100;
-    for (TControl* control : ControlsInCreationOrder(form)) {
-      if (auto* image = dynamic_cast<TImage*>(control)) {
-        image->SetFace(std::make_unique<ImageFace>(*image, parent, id, loop_));
-      } else if (auto* button = dynamic_cast<TButton*>(control)) {
-        button->SetFace(std::make_unique<ButtonFace>(*button, parent, id));
-      } else {
-        throw Exception("The window \"" + form.GetCaption() + "\" holds " + control->GetName() +
-                        ", a kind of control that this program cannot show.");
-      }
-      ++id;
-    }
+  std::unique_ptr<::FormFace> MakeFormFace(TForm& form, EventGuard& guard) override {
+    auto face = std::make_unique<FormFace>(form, loop_, guard);
     if (!IsWindow(main_window_))
-      main_window_ = face.Handle();
+      main_window_ = face->Handle();
+    return face;
+  }
+
+  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, ::FormFace& form) override {
+    return std::make_unique<ImageFace>(image, Own(form));
+  }
+
+  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, ::FormFace& form,
+                                              std::function<void()> pressed) override {
+    return std::make_unique<ButtonFace>(button, Own(form), std::move(pressed));
   }
 
   void Run(TForm& main_form) override {
-    HWND window = Win32WindowOf(main_form);
-    if (window == nullptr || !IsWindow(window))
+    HWND window = WindowOf(main_form);
+    if (!IsWindow(window))
       throw Exception("The window \"" + main_form.GetCaption() + "\" is not there to show.");
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     loop_.Run(window);
   }
+
+  void EndLoop() noexcept override { PostQuitMessage(0); }
 
   void ShowMessage(std::string_view text) override {
     if (messages_) {
@@ -100,15 +82,19 @@ class Win32Backend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWin32Backend() {
-  return MakeWin32Backend(nullptr);
+std::unique_ptr<Backend> MakeBackend() {
+  return MakeBackend(nullptr);
 }
 
-std::unique_ptr<Backend> MakeWin32Backend(MessageSink messages) {
+std::unique_ptr<Backend> MakeBackend(MessageSink messages) {
   return std::make_unique<Win32Backend>(std::move(messages));
 }
 
-HWND Win32WindowOf(const TControl& control) {
+HWND WindowOf(const TControl& control) {
   const auto* face = dynamic_cast<const WindowFace*>(control.GetFace());
-  return face != nullptr ? face->Handle() : nullptr;
+  if (face == nullptr)
+    throw NotRealizedError(control);
+  return face->Handle();
 }
+
+}  // namespace win32_backend

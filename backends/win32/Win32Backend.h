@@ -2,20 +2,20 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
-#include <string_view>
 
 #include "desktop/Backend.h"
 #include "desktop/TControl.h"
 
-// Where the backend sends what it would otherwise show in a modal message box.
-using MessageSink = std::function<void(std::string_view text)>;
+namespace win32_backend {
 
 // The plain Win32 face of the layer. The backend must outlive every form it realizes.
-std::unique_ptr<Backend> MakeWin32Backend();
-// The same, with messages handed to `messages` instead, so that nothing waits for a person.
-std::unique_ptr<Backend> MakeWin32Backend(MessageSink messages);
+std::unique_ptr<Backend> MakeBackend();
+// The same, with messages handed to `messages` instead.
+std::unique_ptr<Backend> MakeBackend(MessageSink messages);
 
-// The window behind `control`, or null when the Win32 backend has not realized it.
-HWND Win32WindowOf(const TControl& control);
+// The window behind `control`, which may since have been destroyed, as by the user closing it;
+// raises an Exception for a control that the Win32 backend has not realized.
+HWND WindowOf(const TControl& control);
+
+}  // namespace win32_backend

@@ -5,6 +5,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace win32_backend {
+
 // Owners of the Windows handles that this backend creates.
 
 struct WindowDestroyer {
@@ -60,3 +62,5 @@ class WindowDc {
   HWND window_;
   HDC dc_;
 };
+
+}  // namespace win32_backend

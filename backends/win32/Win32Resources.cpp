@@ -5,6 +5,8 @@
 #include "backends/win32/Win32Text.h"
 #include "desktop/Exception.h"
 
+namespace win32_backend {
+
 std::span<const std::byte> Win32Resources::Find(std::string_view name) const {
   HRSRC found = FindResourceW(module_, Utf16(name).c_str(), RT_RCDATA);
   if (found == nullptr) {
@@ -18,3 +20,5 @@ std::span<const std::byte> Win32Resources::Find(std::string_view name) const {
     ThrowLastError("Windows could not read the program's resource '" + std::string(name) + "'");
   return {static_cast<const std::byte*>(bytes), SizeofResource(module_, found)};
 }
+
+}  // namespace win32_backend

@@ -8,6 +8,8 @@
 
 #include "desktop/Resources.h"
 
+namespace win32_backend {
+
 // The RCDATA resources that the resource compiler put into a module, by name.
 class Win32Resources final : public ResourceStore {
  public:
@@ -19,3 +21,5 @@ class Win32Resources final : public ResourceStore {
  private:
   HMODULE module_;
 };
+
+}  // namespace win32_backend

@@ -4,6 +4,8 @@
 
 #include "desktop/Exception.h"
 
+namespace win32_backend {
+
 namespace {
 
 int CheckedLength(std::size_t length) {
@@ -68,3 +70,5 @@ void ThrowLastError(const std::string& what) {
   const DWORD error = GetLastError();
   throw Exception(what + ": " + SystemErrorText(error) + ".");
 }
+
+}  // namespace win32_backend

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace win32_backend {
+
 // The model speaks UTF-8, Windows' W functions speak UTF-16.
 
 // Raises an Exception for text that is not valid UTF-8.
@@ -18,3 +20,5 @@ std::string SystemErrorText(DWORD error);
 
 // Raises an Exception telling that `what` failed, and why in Windows' words.
 [[noreturn]] void ThrowLastError(const std::string& what);
+
+}  // namespace win32_backend

@@ -4,6 +4,8 @@
 
 #include "backends/win32/Win32Text.h"
 
+namespace win32_backend {
+
 WindowFace::~WindowFace() {
   // The derived face is gone already: the messages of the window's destruction go to the
   // default procedure. The model tears a form down after its loop, so none ends a loop either.
@@ -36,3 +38,5 @@ void RegisterFaceClass(const wchar_t* class_name, WNDPROC procedure, HICON icon,
   if (RegisterClassExW(&window_class) == 0)
     ThrowLastError("Windows could not register the window class " + Utf8(class_name));
 }
+
+}  // namespace win32_backend

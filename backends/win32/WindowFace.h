@@ -2,15 +2,17 @@
 
 #include <windows.h>
 
-#include "backends/win32/MessageLoop.h"
 #include "backends/win32/Win32Handles.h"
 #include "desktop/ControlFace.h"
+#include "desktop/EventGuard.h"
 #include "desktop/TControl.h"
+
+namespace win32_backend {
 
 // A control's face that is one window: a top-level window for a form, a child of the form's
 // client area for the others. It lives as long as the control's face, or shorter when Windows
 // destroyed it with its parent.
-class WindowFace : public ControlFace {
+class WindowFace : public virtual ControlFace {
  public:
   ~WindowFace() override;
   WindowFace(const WindowFace&) = delete;
@@ -42,7 +44,8 @@ struct ParentWindow {
 HINSTANCE ProgramInstance();
 
 // Registers a window class of ours once per process. Its windows find their face of type `Face`
-// in GWLP_USERDATA, put there at WM_NCCREATE from the creation parameter.
+// in GWLP_USERDATA, put there at WM_NCCREATE from the creation parameter, and run its work
+// through the face's guard.
 void RegisterFaceClass(const wchar_t* class_name, WNDPROC procedure, HICON icon, HICON small_icon);
 
 template <class Face>
@@ -56,5 +59,7 @@ LRESULT CALLBACK FaceWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
     return DefWindowProcW(window, message, wparam, lparam);
   if (message == WM_NCDESTROY)
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  return face->Loop().Guard([&] { return face->HandleMessage(window, message, wparam, lparam); });
+  return face->Guard().Run([&] { return face->HandleMessage(window, message, wparam, lparam); });
 }
+
+}  // namespace win32_backend

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backends/qt/QtBackend.h"
+#include "desktop/EmbeddedResources.h"
 #include "desktop/PixelMemory.h"
 #include "tests/backends/qt/LoopScript.h"
 #include "tests/backends/qt/ProgramWindow.h"
@@ -15,6 +16,11 @@
 #include "transforms/Transforms.h"
 
 namespace {
+
+using qt_backend::FormWindow;
+using qt_test::ClickWithMouse;
+using qt_test::LoopScript;
+using qt_test::ProgramWindow;
 
 TEST(EventLoopTest, AFailedPressIsReportedOnceAndTheLoopGoesOnUntilTheWindowCloses) {
   ProgramWindow program;
@@ -27,9 +33,9 @@ TEST(EventLoopTest, AFailedPressIsReportedOnceAndTheLoopGoesOnUntilTheWindowClos
     ClickWithMouse(program.ButtonOf(*form.Button1));
   };
   const auto press_again = [&] { ClickWithMouse(program.ButtonOf(*form.Button2)); };
-  const auto look = [&] { shown = ShownPixels(program.WidgetOf(*form.Image2)); };
+  const auto look = [&] { shown = ShownPixels(program.WindowOf(*form.Image2)); };
   const auto close = [&] { window.close(); };
-  const LoopScript script({press_without_memory, press_again, look, close}, close);
+  const LoopScript script({press_without_memory, press_again, look, close});
 
   program.Application().Run();
 
@@ -50,7 +56,7 @@ TEST(EventLoopTest, AnyOtherExceptionFromAPressEndsTheLoopAndComesOutOfRun) {
     ClickWithMouse(program.ButtonOf(button));
   };
   const auto go_on = [&] { loop_went_on = true; };
-  const LoopScript script({press_with_a_slip, go_on}, [&] { window.close(); });
+  const LoopScript script({press_with_a_slip, go_on});
 
   std::string escaped;
   try {
@@ -77,21 +83,16 @@ TEST(EventLoopTest, AMessageIsShownInAModalErrorBoxUntilDismissed) {
   int argc = 1;
   char name[] = "qt_backend_tests";
   char* argv[] = {name, nullptr};
-  const std::unique_ptr<Backend> backend = MakeQtBackend(argc, argv);
-  backend->Initialize();
+  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend(argc, argv);
+  backend->Initialize(EmbeddedResources({}));
   ShownBox shown;
-  const LoopScript script(
-      {[&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-          return;
-        shown = {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->isModal()};
-        QTest::keyClick(box, Qt::Key_Return);
-      }},
-      [] {
-        if (QWidget* box = QApplication::activeModalWidget())
-          box->close();
-      });
+  const LoopScript script({[&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr)
+      return;
+    shown = {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->isModal()};
+    QTest::keyClick(box, Qt::Key_Return);
+  }});
 
   backend->ShowMessage("Cannot read <b>picture.bmp</b> & 그림");
 

@@ -9,12 +9,15 @@
 #include "backends/qt/QtBackend.h"
 #include "backends/qt/WidgetFace.h"
 #include "desktop/EmbeddedResources.h"
+#include "desktop/RealizeForm.h"
 #include "formfile/StoredForms.h"
 #include "tests/backends/qt/ProgramWindow.h"
 #include "tests/backends/qt/QtPrinters.h"
 #include "tests/support/ProgramTable.h"
 
 namespace {
+
+using qt_test::ProgramWindow;
 
 void Press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(window.windowHandle(), key, modifiers);
@@ -23,7 +26,7 @@ void Press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 std::string FocusedButtonOf(const std::vector<const TButton*>& buttons) {
   const QWidget* focused = QApplication::focusWidget();
   for (const TButton* button : buttons) {
-    if (&QtWidgetOf(*button) == focused)
+    if (&qt_backend::WidgetOf(*button) == focused)
       return button->GetName();
   }
   return focused == nullptr ? "nothing" : "something else";
@@ -68,8 +71,8 @@ class HandMadeWindow : public testing::Test {
   QWidget& Show() {
     form_.SetWidth(300);
     form_.SetHeight(100);
-    backend_->Realize(form_, application_);
-    QWidget& window = QtWidgetOf(form_);
+    RealizeForm(form_, application_);
+    QWidget& window = qt_backend::WidgetOf(form_);
     window.show();
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window))
@@ -81,7 +84,8 @@ class HandMadeWindow : public testing::Test {
   char name_[17] = "qt_backend_tests";
   char* argv_[2] = {name_, nullptr};
   const EmbeddedResources no_resources_{{}};
-  const std::unique_ptr<Backend> backend_ = MakeQtBackend(argc_, argv_, [](std::string_view) {});
+  const std::unique_ptr<Backend> backend_ =
+      qt_backend::MakeBackend(argc_, argv_, [](std::string_view) {});
   const StoredForms no_forms_{no_resources_};
   TApplication application_{*backend_, no_resources_, no_forms_};
   HandMadeForm form_{&application_};
@@ -115,7 +119,7 @@ TEST_F(HandMadeWindow, AnAmpersandInACaptionIsNoAccelerator) {
 
   EXPECT_EQ(presses, 0);
   // Qt's way of writing an ampersand that is shown as one.
-  EXPECT_EQ(qobject_cast<QPushButton*>(&QtWidgetOf(button))->text(), "R&&ed");
+  EXPECT_EQ(qobject_cast<QPushButton*>(&qt_backend::WidgetOf(button))->text(), "R&&ed");
 }
 
 }  // namespace

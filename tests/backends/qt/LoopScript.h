@@ -5,12 +5,17 @@
 #include <functional>
 #include <vector>
 
+namespace qt_test {
+
 // What a person does while the program's message loop runs: each step on its own turn of the
-// loop, so that the loop must go on for the next one to happen. Should the loop stall, `give_up`
-// runs after a few seconds, so that no test waits forever. Nothing runs once the script is gone.
+// loop, so that the loop must go on for the next one to happen. A step that raises fails the
+// test. A loop that has not ended a few seconds after the last step is failed and ended, so that
+// no test waits forever. Nothing runs once the script is gone.
 class LoopScript {
  public:
-  LoopScript(std::vector<std::function<void()>> steps, std::function<void()> give_up);
+  explicit LoopScript(std::vector<std::function<void()>> steps);
+  LoopScript(const LoopScript&) = delete;
+  LoopScript& operator=(const LoopScript&) = delete;
 
   bool Finished() const { return next_ == steps_.size(); }
 
@@ -22,3 +27,5 @@ class LoopScript {
   QTimer step_timer_;
   QTimer deadline_;
 };
+
+}  // namespace qt_test

@@ -10,6 +10,8 @@
 
 namespace {
 
+using qt_test::ProgramWindow;
+
 // Every pixel a different mix of blue, green and red, with the given fourth byte.
 void FillPattern(TBitmap& bitmap, int width, int height, std::uint8_t fourth) {
   bitmap.SetPixelFormat(TPixelFormat::pf32bit);
@@ -25,7 +27,7 @@ void FillPattern(TBitmap& bitmap, int width, int height, std::uint8_t fourth) {
 }
 
 QImage ShownIn(const ProgramWindow& program, const TImage& image) {
-  return ShownPixels(program.WidgetOf(image));
+  return ShownPixels(program.WindowOf(image));
 }
 
 struct PictureCase {
@@ -88,7 +90,7 @@ TEST(PictureTest, OnADenserScreenEachPicturePixelBecomesABlockOfItsColour) {
   ProgramWindow program;
   program.Show();
   const TImage& image = *program.Form().Image1;
-  QWidget& view = program.WidgetOf(image);
+  QWidget& view = program.WindowOf(image);
   constexpr int kRatio = 2;
   QImage dense(view.size() * kRatio, QImage::Format_RGB32);
   dense.setDevicePixelRatio(kRatio);

@@ -8,14 +8,17 @@
 
 namespace {
 
+using qt_test::ClickWithMouse;
+using qt_test::ProgramWindow;
+
 TEST(PressTest, BeforeAnyPressThePictureIsShownAndTheResultAreaIsBlank) {
   ProgramWindow program;
   program.Show();
   const TForm1& form = program.Form();
 
-  EXPECT_TRUE(SameColours(ShownPixels(program.WidgetOf(*form.Image1)),
+  EXPECT_TRUE(SameColours(ShownPixels(program.WindowOf(*form.Image1)),
                           program.Showing(*form.Image1, form.Image1->GetPicture().GetBitmap())));
-  const QWidget& result = program.WidgetOf(*form.Image2);
+  const QWidget& result = program.WindowOf(*form.Image2);
   EXPECT_TRUE(SameColours(ShownPixels(result), Blank(result.size(), program.WindowColour())));
 }
 
@@ -30,8 +33,8 @@ TEST_P(EachButton, AMouseClickShowsItsTransformOfThePictureAndLeavesThePictureAl
 
   ClickWithMouse(program.ButtonOf(*(form.*GetParam().member)));
 
-  EXPECT_TRUE(SameColours(ShownPixels(program.WidgetOf(*form.Image2)), expected));
-  EXPECT_TRUE(SameColours(ShownPixels(program.WidgetOf(*form.Image1)), picture));
+  EXPECT_TRUE(SameColours(ShownPixels(program.WindowOf(*form.Image2)), expected));
+  EXPECT_TRUE(SameColours(ShownPixels(program.WindowOf(*form.Image1)), picture));
   EXPECT_TRUE(program.Messages().empty());
 }
 
@@ -46,7 +49,7 @@ TEST(PressTest, EachPressReplacesTheLastResult) {
   ProgramWindow program;
   program.Show();
   QWindow& window = *program.Window().windowHandle();
-  const QWidget& result = program.WidgetOf(*program.Form().Image2);
+  const QWidget& result = program.WindowOf(*program.Form().Image2);
 
   for (std::size_t turn = 0; turn <= kProgramButtons.size(); ++turn) {
     if (turn > 0)

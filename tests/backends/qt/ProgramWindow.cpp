@@ -10,32 +10,34 @@
 #include "tests/backends/qt/ScreenPixels.h"
 #include "tests/support/ExpectedPixels.h"
 
+namespace qt_test {
+
 ProgramWindow::ProgramWindow()
     : resources_(AppResourceFiles()),
-      backend_(MakeQtBackend(argc_, argv_,
-                             [this](std::string_view text) { messages_.emplace_back(text); })),
+      backend_(qt_backend::MakeBackend(
+          argc_, argv_, [this](std::string_view text) { messages_.emplace_back(text); })),
       application_(*backend_, resources_, forms_) {
   application_.Initialize();
   application_.CreateForm(form_);
 }
 
-FormWindow& ProgramWindow::Window() const {
-  return QtWindowOf(*form_);
+qt_backend::FormWindow& ProgramWindow::Window() const {
+  return qt_backend::WindowOf(*form_);
 }
 
-QWidget& ProgramWindow::WidgetOf(const TControl& control) const {
-  return QtWidgetOf(control);
+QWidget& ProgramWindow::WindowOf(const TControl& control) const {
+  return qt_backend::WidgetOf(control);
 }
 
 QPushButton& ProgramWindow::ButtonOf(const TButton& button) const {
-  auto* push_button = qobject_cast<QPushButton*>(&QtWidgetOf(button));
+  auto* push_button = qobject_cast<QPushButton*>(&WindowOf(button));
   if (push_button == nullptr)
     throw std::logic_error("a button's face is not a push button");
   return *push_button;
 }
 
 void ProgramWindow::Show() const {
-  FormWindow& window = Window();
+  qt_backend::FormWindow& window = Window();
   window.show();
   window.activateWindow();
   if (!QTest::qWaitForWindowActive(&window))
@@ -47,7 +49,7 @@ QColor ProgramWindow::WindowColour() const {
 }
 
 QImage ProgramWindow::Showing(const TImage& image, const TBitmap& picture) const {
-  return PictureOn(picture, WidgetOf(image).size(), WindowColour());
+  return PictureOn(picture, WindowOf(image).size(), WindowColour());
 }
 
 QImage ProgramWindow::ResultOf(Transform transform) const {
@@ -60,3 +62,5 @@ void ClickWithMouse(QWidget& button) {
   const QPoint middle = button.mapTo(window, button.rect().center());
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, middle);
 }
+
+}  // namespace qt_test

@@ -16,18 +16,19 @@
 #include "formfile/StoredForms.h"
 #include "transforms/Transforms.h"
 
+namespace qt_test {
+
 // The program's main window, made from its stored definition through the Qt backend as the
 // program makes it, on the QApplication that the test's main created. Messages are collected
-// instead of shown.
+// instead of shown. A control without a face raises the backend's Exception.
 class ProgramWindow {
  public:
   ProgramWindow();
 
   TForm1& Form() const { return *form_; }
   TApplication& Application() { return application_; }
-  Backend& GetBackend() const { return *backend_; }
-  FormWindow& Window() const;
-  QWidget& WidgetOf(const TControl& control) const;
+  qt_backend::FormWindow& Window() const;
+  QWidget& WindowOf(const TControl& control) const;
   QPushButton& ButtonOf(const TButton& button) const;
   const std::vector<std::string>& Messages() const { return messages_; }
 
@@ -57,3 +58,5 @@ class ProgramWindow {
 // Clicks `button` with the left mouse button, at its middle, through its window as a person
 // would.
 void ClickWithMouse(QWidget& button);
+
+}  // namespace qt_test

@@ -12,6 +12,9 @@
 
 namespace {
 
+using qt_test::ClickWithMouse;
+using qt_test::ProgramWindow;
+
 // The process's resident memory in bytes, as the kernel counts it.
 long ResidentBytes() {
   long total_pages = 0;
@@ -41,7 +44,7 @@ TEST(SoakTest, TenThousandClicksShowExactResultsAndKeepMemoryFlat) {
   ProgramWindow program;
   program.Show();
   TForm1& form = program.Form();
-  const QWidget& result = program.WidgetOf(*form.Image2);
+  const QWidget& result = program.WindowOf(*form.Image2);
   std::array<QImage, kProgramButtons.size()> expected;
   for (std::size_t i = 0; i < kProgramButtons.size(); ++i) {
     expected[i] = program.ResultOf(kProgramButtons[i].transform);

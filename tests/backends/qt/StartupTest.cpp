@@ -15,6 +15,7 @@
 #include "app/Unit1.h"
 #include "backends/qt/QtBackend.h"
 #include "desktop/EmbeddedResources.h"
+#include "desktop/RealizeForm.h"
 #include "desktop/TApplication.h"
 #include "formfile/StoredForms.h"
 
@@ -93,7 +94,7 @@ TEST_F(StartupTest, WithoutADisplayTheProgramSaysSoOnTheTerminalAndEndsWithOne) 
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
     environment_.Set(variable, nullptr);
   const EmbeddedResources resources(AppResourceFiles());
-  const std::unique_ptr<Backend> backend = MakeQtBackend(argc_, argv_);
+  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend(argc_, argv_);
   const StoredForms forms(resources);
   TApplication application(*backend, resources, forms);
   Application = &application;
@@ -110,19 +111,19 @@ TEST_F(StartupTest, WithoutADisplayTheProgramSaysSoOnTheTerminalAndEndsWithOne) 
 
 TEST_F(StartupTest, AWindowMadeBeforeInitializeIsAnErrorNotAnAbort) {
   const EmbeddedResources no_resources({});
-  const std::unique_ptr<Backend> backend = MakeQtBackend(argc_, argv_);
+  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend(argc_, argv_);
   const StoredForms no_forms(no_resources);
   TApplication application(*backend, no_resources, no_forms);
   TForm1 form(&application);
 
-  EXPECT_THROW(backend->Realize(form, application), Exception);
+  EXPECT_THROW(RealizeForm(form, application), Exception);
 }
 
 TEST_F(StartupTest, InitializeOpensTheApplicationWhichLastsAsLongAsTheBackend) {
   environment_.Set("QT_QPA_PLATFORM", "offscreen");
-  std::unique_ptr<Backend> backend = MakeQtBackend(argc_, argv_);
+  std::unique_ptr<Backend> backend = qt_backend::MakeBackend(argc_, argv_);
 
-  backend->Initialize();
+  backend->Initialize(EmbeddedResources({}));
 
   EXPECT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
   backend.reset();

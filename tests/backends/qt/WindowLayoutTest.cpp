@@ -14,6 +14,9 @@
 
 namespace {
 
+using qt_backend::FormWindow;
+using qt_test::ProgramWindow;
+
 QRect RectOf(const Bounds& bounds) {
   return {bounds.left, bounds.top, bounds.width, bounds.height};
 }
@@ -22,7 +25,7 @@ QRect BoundsOf(const ProgramWindow& program, const char* name) {
   const auto* control = dynamic_cast<const TControl*>(program.Form().FindComponent(name));
   if (control == nullptr)
     return {};
-  return program.WidgetOf(*control).geometry();
+  return program.WindowOf(*control).geometry();
 }
 
 TEST(WindowLayoutTest, TheWindowAndItsPartsAreWhereTheDefinitionPutsThem) {

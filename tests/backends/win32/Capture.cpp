@@ -8,6 +8,10 @@
 
 namespace {
 
+using win32_backend::BitmapHandle;
+using win32_backend::MemoryDcHandle;
+using win32_backend::WindowDc;
+
 // A top-down 32-bit DIB section selected into a memory DC, filled first with a colour that
 // nothing paints, so that a pixel left out shows.
 class DibCanvas {

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace win32_test {
+
 namespace {
 
 LoopScript* running_script = nullptr;
@@ -50,3 +52,5 @@ void LoopScript::RunNext() {
     ADD_FAILURE() << "step " << step + 1 << " raised: " << exception.what();
   }
 }
+
+}  // namespace win32_test

@@ -16,6 +16,9 @@
 
 namespace {
 
+using win32_test::LoopScript;
+using win32_test::ProgramWindow;
+
 void Close(const ProgramWindow& program) {
   PostMessageW(program.Window(), WM_CLOSE, 0, 0);
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+using win32_test::ProgramWindow;
+
 template <typename Function>
 Function* Lookup(const wchar_t* module, const char* name) {
   HMODULE handle = LoadLibraryW(module);

@@ -12,6 +12,9 @@
 
 namespace {
 
+using win32_test::Click;
+using win32_test::ProgramWindow;
+
 // What `area` shows with `picture` in it, on the form's colour.
 std::vector<Pixel32> Showing(const TBitmap& picture, const Capture& area) {
   return AreaShowing(picture, area.width, area.height, SystemColourPixel(COLOR_BTNFACE));

@@ -13,8 +13,11 @@
 #include "formfile/StoredForms.h"
 #include "tests/support/ResourceOverride.h"
 
+namespace win32_test {
+
 // The program's main window, made through the Win32 backend from the resources that this test
-// executable carries, as the program makes it; messages are collected instead of shown.
+// executable carries, as the program makes it; messages are collected instead of shown. A
+// control without a face raises the backend's Exception.
 class ProgramWindow {
  public:
   ProgramWindow() : ProgramWindow(std::string()) {}
@@ -24,11 +27,13 @@ class ProgramWindow {
   TForm1& Form() const { return *form_; }
   TApplication& Application() { return application_; }
   HWND Window() const;
+  HWND WindowOf(const TControl& control) const;
+  // The same for the form's control of that name; raises std::invalid_argument when none is.
   HWND WindowOf(const std::string& control_name) const;
   const std::vector<std::string>& Messages() const { return messages_; }
 
  private:
-  Win32Resources program_resources_;
+  win32_backend::Win32Resources program_resources_;
   ResourceOverride resources_{program_resources_};
   StoredForms forms_{resources_};
   std::vector<std::string> messages_;
@@ -43,3 +48,5 @@ std::string StoredDefinition();
 
 // Clicks `button` as BM_CLICK does it: the press and release of the left mouse button.
 void Click(HWND button);
+
+}  // namespace win32_test

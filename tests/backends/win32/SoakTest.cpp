@@ -15,6 +15,9 @@
 
 namespace {
 
+using win32_test::Click;
+using win32_test::ProgramWindow;
+
 // Memory committed to this process alone: what a leak makes grow. (Wine leaves PrivateUsage at
 // 0; PagefileUsage is the same figure and Wine fills it in.)
 SIZE_T CommittedBytes() {

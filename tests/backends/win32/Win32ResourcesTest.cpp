@@ -10,6 +10,8 @@
 
 namespace {
 
+using win32_backend::Win32Resources;
+
 class EachResource : public testing::TestWithParam<const char*> {};
 
 // This executable carries the program's resource script; the byte arrays are made from the

@@ -11,6 +11,10 @@
 
 namespace {
 
+using win32_backend::Utf16;
+using win32_test::ProgramWindow;
+using win32_test::StoredDefinition;
+
 // The captions of the program's buttons, taken in the given order of their places in the table.
 std::vector<std::wstring> CaptionsOf(const std::vector<std::size_t>& buttons) {
   std::vector<std::wstring> captions;

@@ -26,6 +26,10 @@
 
 namespace {
 
+using win32_backend::ThrowLastError;
+using win32_backend::Utf16;
+using win32_backend::Utf8;
+
 // Long enough for a cold Wine, short enough that a hang still ends the run in time.
 constexpr auto kPatience = std::chrono::seconds(15);
 
