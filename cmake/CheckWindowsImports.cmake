@@ -15,15 +15,17 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} could not read ${EXE}.")
 endif()
 
-# objdump lists each DLL's name and then one line per function: address, hint, name.
+# objdump lists each DLL's name and then one line per function: address, hint, name. Newer
+# binutils put an ordinal column ("<none>" for imports by name) before the hint, in hex.
 set(imports)
 set(dll)
 string(REPLACE "\n" ";" lines "${dump}")
 foreach(line IN LISTS lines)
   if(line MATCHES "DLL Name: (.+)$")
     string(TOLOWER "${CMAKE_MATCH_1}" dll)
-  elseif(dll AND line MATCHES "^\t[0-9a-f]+\t +[0-9]+ +([A-Za-z_][A-Za-z0-9_@]*)$")
-    list(APPEND imports "${dll}!${CMAKE_MATCH_1}")
+  elseif(dll AND line MATCHES
+                 "^\t[0-9a-f]+[\t ]+(<none>[\t ]+)?[0-9a-f]+[\t ]+([A-Za-z_][A-Za-z0-9_@]*)$")
+    list(APPEND imports "${dll}!${CMAKE_MATCH_2}")
   elseif(line MATCHES "^The Export Tables|^PE File Base Relocations")
     set(dll)
   endif()
