@@ -3,15 +3,11 @@
 #include <cstddef>
 #include <span>
 
-#include "desktop/TPixelFormat.h"
-
-// Copies `count` pixels of one row from one pixel format into another.
-void ConvertRow(const std::byte* source, TPixelFormat source_format, std::byte* target,
-                TPixelFormat target_format, int count);
-
-// The 24 to 32 bit case on its own, the one every click goes through. Takes the fastest path
-// this CPU has, picked at the first call.
+// Copy `count` pixels of one row between 3-byte and 4-byte pixels. Expanding, the one every
+// click goes through, takes the fastest path this CPU has, picked at the first call, and sets
+// the fourth byte to 0xFF; shrinking drops the fourth byte.
 void Expand24To32Row(const std::byte* source, std::byte* target, int count);
+void Shrink32To24Row(const std::byte* source, std::byte* target, int count);
 
 // One way of expanding a row. The plain path, one pixel at a time, is the reference: every
 // other path must write exactly its bytes, and reads no byte past the `3 * count` it is given.
