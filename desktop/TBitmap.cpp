@@ -9,7 +9,7 @@
 
 #include "desktop/Exception.h"
 #include "desktop/PixelMemory.h"
-#include "pixels/PixelRows.h"
+#include "pixels/RowKernels.h"
 
 namespace {
 
