@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench/BenchPictures.h"
-#include "pixels/PixelRows.h"
+#include "pixels/RowKernels.h"
 #include "transforms/Transforms.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "desktop/Exception.h"
 #include "desktop/PixelMemory.h"
-#include "pixels/PixelRows.h"
+#include "pixels/RowKernels.h"
 
 namespace {
 
@@ -41,6 +41,18 @@ std::size_t PixelBytes(std::ptrdiff_t stride, int width, int height) {
     ThrowTooLarge(width, height);
   }
   return static_cast<std::size_t>(stride) * static_cast<unsigned>(height);
+}
+
+// Copies `count` pixels of one row from one pixel format into another.
+void ConvertRow(const std::byte* source, TPixelFormat source_format, std::byte* target,
+                TPixelFormat target_format, int count) {
+  if (source_format == target_format) {
+    std::memcpy(target, source, static_cast<std::size_t>(count) * BytesPerPixel(source_format));
+  } else if (target_format == TPixelFormat::pf32bit) {
+    Expand24To32Row(source, target, count);
+  } else {
+    Shrink32To24Row(source, target, count);
+  }
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <cstddef>
+
 #include "pixels/Pixel.h"
 
-// The per-row work of each transform. `width` pixels a row; distinct rows never overlap.
-// Each call takes the fastest path this CPU has (see RowPaths.h), picked at the first call.
+// The row functions of the transforms and of the 24/32-bit conversion. Each call takes the
+// fastest path this CPU has (see RowPaths.h), picked at the first call.
+
+// The transforms' rows: `width` pixels a row; distinct rows never overlap.
 void ReverseRow(Pixel32* row, int width);
 void SwapRows(Pixel32* __restrict upper, Pixel32* __restrict lower, int width);
 void SwapRowsReversed(Pixel32* __restrict upper, Pixel32* __restrict lower, int width);
 void GrayRow(Pixel32* row, int width);
 
-constexpr Pixel32 GrayPixel(Pixel32 pixel) {
-  const Pixel32 gray =
-      (BlueOf(pixel) + 4 * Pixel32{GreenOf(pixel)} + 3 * Pixel32{RedOf(pixel)}) >> 3;
-  return (pixel & 0xFF000000u) | gray * 0x010101u;
-}
+// `count` pixels from 3 bytes each to 4, the fourth byte set to 0xFF: every click goes
+// through it.
+void Expand24To32Row(const std::byte* source, std::byte* target, int count);
+
+// `count` pixels from 4 bytes each to 3, the fourth byte dropped. Only a change of a bitmap's
+// format goes through it, never a click, so it has the plain form only.
+void Shrink32To24Row(const std::byte* source, std::byte* target, int count);

@@ -101,6 +101,10 @@ inline int PixelsBeforeBoundary(const Pixel32* pixels, int width) {
 // AVX2 loop takes two vectors a turn, like the mirrors.
 constexpr int kGrayWeights = 0x00030401;
 
+}  // namespace
+
+#undef MIRROR_GRAY_TWO_VECTORS_A_TURN
+
 [[gnu::target("ssse3")]] void GrayRowSsse3(Pixel32* row, int width) {
   const __m128i weights = _mm_set1_epi32(kGrayWeights);
   const __m128i pairs = _mm_set1_epi16(1);
@@ -159,14 +163,5 @@ void GrayRowSse2(Pixel32* row, int width) {
 [[gnu::target("avx2")]] void SwapRowsReversedAvx2(Pixel32* upper, Pixel32* lower, int width) {
   SwapReversedAligned(upper, lower, width);
 }
-
-}  // namespace
-
-#undef MIRROR_GRAY_TWO_VECTORS_A_TURN
-
-const RowPath kSse2RowPath{"sse2", ReverseRowSse2, SwapRowsSse2, SwapRowsReversedSse2, GrayRowSse2};
-const RowPath kSsse3RowPath{"ssse3", ReverseRowSse2, SwapRowsSse2, SwapRowsReversedSse2,
-                            GrayRowSsse3};
-const RowPath kAvx2RowPath{"avx2", ReverseRowAvx2, SwapRowsAvx2, SwapRowsReversedAvx2, GrayRowAvx2};
 
 #endif

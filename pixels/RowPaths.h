@@ -1,24 +1,27 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "pixels/Pixel.h"
 
-// One way of doing the transforms' row work. The plain path, one pixel at a time, is the
-// reference: every other path must give exactly its pixels and differs only in speed.
+// One way of doing every row function that has fast forms, one for each level of CPU. The
+// plain path, one pixel at a time, is the reference: every other path must give exactly its
+// pixels, and read and write no byte outside the rows it is given; it differs only in speed.
 struct RowPath {
   const char* name;
   void (*reverse)(Pixel32* row, int width);
   void (*swap)(Pixel32* upper, Pixel32* lower, int width);
   void (*swap_reversed)(Pixel32* upper, Pixel32* lower, int width);
   void (*gray)(Pixel32* row, int width);
+  void (*expand_24_to_32)(const std::byte* source, std::byte* target, int count);
 };
 
-// The paths this CPU can run, the plain one first and the one the transforms take last.
+// The paths this CPU can run, the plain one first and the one the row functions take last.
 std::span<const RowPath> RunnableRowPaths();
 
-// While one of these lives, the transforms take `path` in place of the one picked for this CPU,
-// so that tests can run every path through the real transforms.
+// While one of these lives, every row function takes `path` in place of the one picked for this
+// CPU, so that tests can run every path through the real transforms and conversions.
 class RowPathOverride {
  public:
   explicit RowPathOverride(const RowPath& path);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pixels/PixelRows.h"
+#include "pixels/RowKernels.h"
 #include "pixels/RowPaths.h"
 #include "tests/support/Pictures.h"
 #include "transforms/Transforms.h"
@@ -83,27 +83,24 @@ TEST(RowPathsTest, ThePlainPathComesFirstAndNamesTellThePathsApart) {
   for (const RowPath& path : RunnableRowPaths())
     EXPECT_TRUE(names.insert(path.name).second) << path.name;
   EXPECT_STREQ(RunnableRowPaths().front().name, "plain");
-
-  names.clear();
-  for (const Expand24To32Path& path : RunnableExpand24To32Paths())
-    EXPECT_TRUE(names.insert(path.name).second) << path.name;
-  EXPECT_STREQ(RunnableExpand24To32Paths().front().name, "plain");
 }
 
 // Source and target are exactly as long as the row, so that under AddressSanitizer a path
-// reading or writing one byte too far fails.
+// reading or writing one byte too far fails. The rows go through the real entry point, as the
+// bitmap calls it.
 TEST(RowPathsTest, EveryExpansionPathWritesThePlainBytesAndStaysInTheRow) {
-  const Expand24To32Path& plain = RunnableExpand24To32Paths().front();
+  const RowPath& plain = RunnableRowPaths().front();
   std::vector<int> widths(std::begin(kSides), std::end(kSides));
   widths.insert(widths.end(), {40, 41, 42, 43, 44, 45, 46, 47, 336, 391});
-  for (const Expand24To32Path& path : RunnableExpand24To32Paths()) {
+  for (const RowPath& path : RunnableRowPaths()) {
+    RowPathOverride taking(path);
     for (int width : widths) {
       const auto count = static_cast<std::size_t>(width);
       const std::vector<std::byte> source = MixedBytes(3 * count, width);
       std::vector<std::byte> expected(4 * count);
       std::vector<std::byte> written = MixedBytes(4 * count, width + 1);
-      plain.expand(source.data(), expected.data(), width);
-      path.expand(source.data(), written.data(), width);
+      plain.expand_24_to_32(source.data(), expected.data(), width);
+      Expand24To32Row(source.data(), written.data(), width);
       EXPECT_EQ(written, expected) << path.name << " on " << width << " pixels";
     }
   }

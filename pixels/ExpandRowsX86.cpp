@@ -1,30 +1,14 @@
-#include "pixels/PixelRows.h"
+#include "pixels/RowKernelsX86.h"
+
+#ifdef __SSE2__
+
+#include <immintrin.h>
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
-#ifdef __SSE2__
-#include <immintrin.h>
-#endif
+#include "pixels/PlainRows.h"
 
 namespace {
-
-constexpr std::byte kOpaque{0xFF};
-
-void Shrink32To24Row(const std::byte* source, std::byte* target, int count) {
-  for (int x = 0; x < count; ++x)
-    std::memcpy(target + 3 * x, source + 4 * x, 3);
-}
-
-void PlainExpand24To32Row(const std::byte* source, std::byte* target, int count) {
-  for (int x = 0; x < count; ++x) {
-    std::memcpy(target + 4 * x, source + 3 * x, 3);
-    target[4 * x + 3] = kOpaque;
-  }
-}
-
-#ifdef __SSE2__
 
 // Spreading 3-byte pixels over 4-byte words is a byte shuffle, which no compiler makes of the
 // plain loop; so these are written with intrinsics. Each step takes eight pixels, 24 source
@@ -54,9 +38,11 @@ __m128i SpreadFourPixelsSse2(__m128i bytes) {
   return _mm_or_si128(spread, fourth);
 }
 
+}  // namespace
+
 void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) {
   if (count < kGroup) {
-    PlainExpand24To32Row(source, target, count);
+    Expand24To32RowPlain(source, target, count);
     return;
   }
   for (int x = 0; x < count; x += kGroup) {
@@ -76,7 +62,7 @@ void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) 
 [[gnu::target("ssse3")]] void Expand24To32RowSsse3(const std::byte* source, std::byte* target,
                                                    int count) {
   if (count < kGroup) {
-    PlainExpand24To32Row(source, target, count);
+    Expand24To32RowPlain(source, target, count);
     return;
   }
   const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -96,7 +82,7 @@ void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) 
 [[gnu::target("avx2")]] void Expand24To32RowAvx2(const std::byte* source, std::byte* target,
                                                  int count) {
   if (count < kGroup) {
-    PlainExpand24To32Row(source, target, count);
+    Expand24To32RowPlain(source, target, count);
     return;
   }
   const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -115,42 +101,3 @@ void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) 
 #undef MIRROR_GRAY_SPREAD
 
 #endif
-
-// Asked once: every row of every picture takes the same path.
-const Expand24To32Path& ChosenExpand24To32Path() {
-  static const Expand24To32Path& chosen = RunnableExpand24To32Paths().back();
-  return chosen;
-}
-
-}  // namespace
-
-std::span<const Expand24To32Path> RunnableExpand24To32Paths() {
-  static const std::vector<Expand24To32Path> paths = [] {
-    std::vector<Expand24To32Path> runnable{{"plain", PlainExpand24To32Row}};
-#ifdef __SSE2__
-    runnable.push_back({"sse2", Expand24To32RowSse2});
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("ssse3"))
-      runnable.push_back({"ssse3", Expand24To32RowSsse3});
-    if (__builtin_cpu_supports("avx2"))
-      runnable.push_back({"avx2", Expand24To32RowAvx2});
-#endif
-    return runnable;
-  }();
-  return paths;
-}
-
-void Expand24To32Row(const std::byte* source, std::byte* target, int count) {
-  ChosenExpand24To32Path().expand(source, target, count);
-}
-
-void ConvertRow(const std::byte* source, TPixelFormat source_format, std::byte* target,
-                TPixelFormat target_format, int count) {
-  if (source_format == target_format) {
-    std::memcpy(target, source, static_cast<std::size_t>(count) * BytesPerPixel(source_format));
-  } else if (target_format == TPixelFormat::pf32bit) {
-    Expand24To32Row(source, target, count);
-  } else {
-    Shrink32To24Row(source, target, count);
-  }
-}
