@@ -4,8 +4,13 @@ include(GNUInstallDirs)
 install(TARGETS mirror-gray RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/resources/mirror-gray.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME mirror-gray.png)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME mirror-gray.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME mirror-gray.svg)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mirror-gray)
