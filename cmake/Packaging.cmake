@@ -1,19 +1,86 @@
 # Installation in the usual places, and a .deb through CPack.
 include(GNUInstallDirs)
 
+# Stand-ins until the program has a home: the AppStream id is that home's domain reversed, and
+# software centres fetch the screenshot from there.
+set(MIRROR_GRAY_HOMEPAGE "https://mirror-gray.invalid")
+set(MIRROR_GRAY_APPSTREAM_ID invalid.mirror_gray.mirror_gray)
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(generated ${PROJECT_BINARY_DIR}/packaging)
+
+# The changelog's newest entry names the release: its version must be the project's, and its
+# date becomes the release date in the metainfo and the manual page.
+file(STRINGS ${packaging}/changelog changelog)
+list(GET changelog 0 newest)
+if(NOT newest MATCHES "^mirror-gray \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog starts with \"${newest}\"; "
+                      "its newest entry must be for version ${PROJECT_VERSION}")
+endif()
+list(FILTER changelog INCLUDE REGEX "^ -- ")
+list(GET changelog 0 signature)
+string(REGEX MATCH "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) " date "${signature}")
+if(NOT date)
+  message(FATAL_ERROR "packaging/changelog: no date in \"${signature}\"")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+set(month_numbers 01 02 03 04 05 06 07 08 09 10 11 12)
+list(FIND months "${CMAKE_MATCH_2}" month)
+list(GET month_numbers ${month} month)
+string(LENGTH "${day}" day_digits)
+if(day_digits EQUAL 1)
+  set(day 0${day})
+endif()
+set(MIRROR_GRAY_RELEASE_DATE ${year}-${month}-${day})
+
+set(metainfo ${generated}/${MIRROR_GRAY_APPSTREAM_ID}.metainfo.xml)
+configure_file(${packaging}/metainfo.xml.in ${metainfo} @ONLY)
+configure_file(${packaging}/mirror-gray.1 ${generated}/mirror-gray.1 @ONLY)
+# Debian keeps manual pages and changelogs compressed, without a timestamp.
+find_program(GZIP gzip REQUIRED)
+foreach(document ${generated}/mirror-gray.1 ${packaging}/changelog)
+  cmake_path(GET document FILENAME name)
+  add_custom_command(
+    OUTPUT ${generated}/${name}.gz
+    COMMAND ${GZIP} -9nc ${document} > ${generated}/${name}.gz
+    DEPENDS ${document}
+    VERBATIM)
+  list(APPEND compressed ${generated}/${name}.gz)
+endforeach()
+add_custom_target(mirror_gray_documents ALL DEPENDS ${compressed})
+
 install(TARGETS mirror-gray RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/resources/mirror-gray.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME mirror-gray.png)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME mirror-gray.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME mirror-gray.svg)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${generated}/mirror-gray.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${generated}/changelog.gz ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mirror-gray)
 set(CPACK_PACKAGE_CONTACT "mirror-gray developers <dev@mirror-gray.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "One window shows a built-in colour picture on the left and, at the press of
+one of four buttons, a transformed copy of it on the right: mirrored left to
+right, mirrored top to bottom, turned half round, or in shades of gray. Every
+press starts again from the built-in picture. The program reads and writes no
+files and has no settings.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# The Qt libraries come from dpkg-shlibdeps; the captions need a font with Hangul.
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MIRROR_GRAY_HOMEPAGE}")
+set(CPACK_STRIP_FILES ON)
+# The Qt libraries come from dpkg-shlibdeps; the captions need a font with Hangul, and a
+# Wayland session needs Qt's plugin for it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

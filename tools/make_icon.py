@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Draw the program icon: a small winking smiley with a leaf, matching the built-in picture.
 
-Writes app/resources/icon.ico (32 x 32, 16 colours, with a transparency mask so the corners
-around the round face show the desktop) and app/resources/icon.png (the same pixels as RGBA)
-for platforms that take a PNG window icon.
+The drawing is one function of a point in a 32 x 32 square. From it come:
+- app/resources/icon.ico, the Windows icon: 32 x 32, 16 colours, one sample per pixel, with a
+  transparency mask so the corners around the round face show the desktop;
+- app/resources/icon-<N>.png for N in SIZES: smooth RGBA pictures for the desktop's icon theme
+  and the Linux window icon, each pixel the average of many samples;
+- app/resources/icon.svg, the same shapes as vectors, for the theme's scalable size.
 
 Usage: make_icon.py [OUTPUT_DIRECTORY]  (default: app/resources in the repository)
 """
@@ -15,6 +18,7 @@ import zlib
 from pathlib import Path
 
 SIZE = 32
+SIZES = (16, 24, 32, 48, 64, 128, 256)
 COLOURS = 16
 BITS_PER_PIXEL = 4
 AND_ROW_BYTES = 4  # 32 one-bit pixels, already a multiple of 4 bytes
@@ -142,18 +146,93 @@ def png_chunk(kind, payload):
     return struct.pack(">I", len(payload)) + body + struct.pack(">I", zlib.crc32(body))
 
 
-def png_bytes(image):
+def smooth_pixel(x, y, size, samples):
+    """(red, green, blue, alpha) of pixel (x, y) of a size x size picture: the mean of a grid of
+    samples x samples points, averaged with premultiplied alpha so edges do not darken."""
+    scale = SIZE / size
+    total = [0, 0, 0]
+    covered = 0
+    for j in range(samples):
+        for i in range(samples):
+            p = pixel((x + (i + 0.5) / samples) * scale, (y + (j + 0.5) / samples) * scale)
+            if p is TRANSPARENT:
+                continue
+            covered += 1
+            for k in range(3):
+                total[k] += PALETTE[p][k]
+    if covered == 0:
+        return (0, 0, 0, 0)
+    alpha = round(255 * covered / samples**2)
+    return tuple(round(t / covered) for t in total) + (alpha,)
+
+
+def draw_smooth(size):
+    """Rows of RGBA pixels of the icon at size x size, top row first."""
+    # Small sizes are cheap, and they are where a sixteenth of a pixel still shows.
+    samples = 8 if size <= 64 else 4
+    return [[smooth_pixel(x, y, size, samples) for x in range(size)] for y in range(size)]
+
+
+def png_bytes(rows):
+    size = len(rows)
     raw = bytearray()
-    for row in image:
+    for row in rows:
         raw.append(0)  # no per-row filter
-        for p in row:
-            raw += bytes((0, 0, 0, 0)) if p is TRANSPARENT else bytes(PALETTE[p] + (255,))
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+        for rgba in row:
+            raw += bytes(rgba)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     return (
         b"\x89PNG\r\n\x1a\n"
         + png_chunk(b"IHDR", header)
         + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
         + png_chunk(b"IEND", b"")
+    )
+
+
+def arc_path(cx, cy, radius, start, end):
+    """An SVG path along the circle from start to end degrees, clockwise as on_arc counts them."""
+    def point(angle):
+        a = math.radians(angle)
+        return f"{cx + radius * math.cos(a):.3f} {cy + radius * math.sin(a):.3f}"
+
+    large = 1 if (end - start) % 360 > 180 else 0
+    return f"M {point(start)} A {radius} {radius} 0 {large} 1 {point(end)}"
+
+
+def colour(index):
+    return "#%02x%02x%02x" % PALETTE[index]
+
+
+def svg_text():
+    """The shapes of pixel(), bottom to top, with the same sizes and colours."""
+    cx, cy = FACE_CENTRE
+    half_length = LEAF_LENGTH / 2
+    leaf_radius = (LEAF_HALF_WIDTH**2 + half_length**2) / (2 * LEAF_HALF_WIDTH)
+    black = colour(BLACK)
+    parts = [
+        f'<circle cx="{cx}" cy="{cy}" r="{FACE_RADIUS}" fill="{colour(YELLOW)}"/>',
+        f'<path d="{arc_path(cx + 0.5, cy + 1.0, 8.5, 20, 160)}" fill="none" stroke="{black}" '
+        'stroke-width="1.8"/>',
+        f'<clipPath id="tongue"><rect x="0" y="{cy + 8.5}" width="{SIZE}" height="{SIZE}"/>'
+        "</clipPath>",
+        f'<circle cx="{cx + 3}" cy="{cy + 9.5}" r="2.8" fill="{colour(RED)}" '
+        'clip-path="url(#tongue)"/>',
+        f'<path d="{arc_path(cx + 5, cy - 2.5, 3.2, 195, 345)}" fill="none" stroke="{black}" '
+        'stroke-width="1.5"/>',
+        f'<ellipse cx="{cx - 5}" cy="{cy - 4.5}" rx="2.2" ry="3.2" fill="{black}"/>',
+        f'<circle cx="{cx - 6}" cy="{cy - 6}" r="0.8" fill="{colour(WHITE)}"/>',
+        f'<circle cx="{cx}" cy="{cy}" r="{FACE_RADIUS - OUTLINE_WIDTH / 2}" fill="none" '
+        f'stroke="{black}" stroke-width="{OUTLINE_WIDTH}"/>',
+        f'<g transform="translate({LEAF_CENTRE[0]} {LEAF_CENTRE[1]}) rotate({LEAF_ANGLE})">'
+        f'<path d="M {-half_length} 0 A {leaf_radius} {leaf_radius} 0 0 1 {half_length} 0 '
+        f'A {leaf_radius} {leaf_radius} 0 0 1 {-half_length} 0 Z" fill="{colour(LIME)}"/>'
+        f'<rect x="{-LEAF_LENGTH / 3}" y="-0.5" width="{2 * LEAF_LENGTH / 3}" height="1" '
+        f'fill="{colour(GREEN)}"/></g>',
+    ]
+    body = "\n  ".join(parts)
+    return (
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" '
+        f'viewBox="0 0 {SIZE} {SIZE}">\n  {body}\n</svg>\n'
     )
 
 
@@ -173,7 +252,9 @@ def main(argv):
     check(ico, image)
     directory.mkdir(parents=True, exist_ok=True)
     (directory / "icon.ico").write_bytes(ico)
-    (directory / "icon.png").write_bytes(png_bytes(image))
+    for size in SIZES:
+        (directory / f"icon-{size}.png").write_bytes(png_bytes(draw_smooth(size)))
+    (directory / "icon.svg").write_text(svg_text())
 
 
 if __name__ == "__main__":

@@ -2,6 +2,9 @@
 
 # Packages that building the program needs.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-nanum)
+# Packages that checking the .deb needs besides: lintian, the AppStream and desktop entry
+# validators, and hardening-check from devscripts.
+PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils devscripts)
 # Packages that the tests and benchmarks need besides; the second line is for the test that runs
 # the program on a virtual display under a window manager and clicks it.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev valgrind

@@ -14,41 +14,42 @@ namespace qt_backend {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kIconResources{"MAINICON", "ICON_PNG"};
+// The drawn sizes first; the Windows icon only where a program carries none of them.
+constexpr std::array<std::string_view, 7> kSizedIcons{"ICON_16", "ICON_24",  "ICON_32", "ICON_48",
+                                                      "ICON_64", "ICON_128", "ICON_256"};
+constexpr std::string_view kWindowsIcon = "MAINICON";
 
 // Every size the file holds, so that the window manager picks the one it shows best.
-QIcon DecodeIcon(std::span<const std::byte> bytes) {
+void AddImages(QIcon& icon, std::span<const std::byte> bytes) {
   QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                             static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   QImageReader reader(&buffer);
-  QIcon icon;
   do {
     const QImage image = reader.read();
     if (image.isNull())
       break;
     icon.addPixmap(QPixmap::fromImage(image));
   } while (reader.jumpToNextImage());
-  return icon;
 }
 
-QIcon IconResource(const ResourceStore& resources, std::string_view name) {
+void AddIconResource(QIcon& icon, const ResourceStore& resources, std::string_view name) {
   try {
-    return DecodeIcon(resources.Find(name));
+    AddImages(icon, resources.Find(name));
   } catch (const Exception&) {
-    return {};
+    // A missing size leaves the others to be shown.
   }
 }
 
 }  // namespace
 
 QIcon WindowIconFrom(const ResourceStore& resources) {
-  for (std::string_view name : kIconResources) {
-    QIcon icon = IconResource(resources, name);
-    if (!icon.isNull())
-      return icon;
-  }
-  return {};
+  QIcon icon;
+  for (std::string_view name : kSizedIcons)
+    AddIconResource(icon, resources, name);
+  if (icon.isNull())
+    AddIconResource(icon, resources, kWindowsIcon);
+  return icon;
 }
 
 }  // namespace qt_backend

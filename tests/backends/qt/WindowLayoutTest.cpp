@@ -103,9 +103,11 @@ TEST(WindowLayoutTest, ButtonsShowTheirCaptionsInRealGlyphsOfTheDefinedFont) {
 TEST(WindowLayoutTest, TheWindowCarriesTheProgramsIcon) {
   ProgramWindow program;
 
+  // Docks and task switchers show it far larger than a title bar does.
   const QIcon icon = program.Window().windowIcon();
   ASSERT_FALSE(icon.isNull());
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+  for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size << " px";
 }
 
 }  // namespace
