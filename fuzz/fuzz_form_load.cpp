@@ -1,6 +1,5 @@
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -41,13 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Exception&) {
     return 0;
   }
-  // A load that succeeds has made every published component, each owned by the form.
-  for (TComponent* component : std::initializer_list<TComponent*>{
-           form.Image1, form.Image2, form.Button1, form.Button2, form.Button3, form.Button4}) {
-    Require(component != nullptr && component->GetOwner() == &form &&
-                form.FindComponent(component->GetName()) == component,
+  // A load that succeeds has made every published component, each owned by the form, and
+  // nothing else.
+  const PublishedMembers published = form.Published();
+  for (const PublishedField& field : published.fields) {
+    const TComponent* component = form.FindComponent(field.name);
+    Require(field.IsBound() && component != nullptr && component->GetOwner() == &form,
             "every published component is made and owned by the form");
   }
-  Require(form.GetComponentCount() == 6, "the form owns only what the definition made");
+  Require(form.GetComponentCount() == static_cast<int>(published.fields.size()),
+          "the form owns only what the definition made");
   return 0;
 }
