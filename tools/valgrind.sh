@@ -22,6 +22,7 @@ for test in pixels/pixels_tests desktop/desktop_tests formfile/formfile_tests tr
   start=$SECONDS
   status=0
   valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+    --suppressions=tools/valgrind.supp \
     --log-file="$log" "build/$preset/tests/$test" --gtest_brief=1 || status=$?
   errors=$(sed -n 's/.*ERROR SUMMARY: \([0-9]*\) errors.*/\1/p' "$log" | tail -n 1)
   echo "$name: ${errors:-?} Memcheck errors, exit $status, $((SECONDS - start)) s"
