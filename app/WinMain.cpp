@@ -8,10 +8,10 @@
 #include "desktop/TApplication.h"
 #include "formfile/StoredForms.h"
 
-// The program takes nothing from how it was started: no arguments, no show command.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+// The program takes no arguments; its window opens as whoever started it asks, as minimized.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
   const win32_backend::Win32Resources resources;
-  const std::unique_ptr<Backend> backend = win32_backend::MakeBackend();
+  const std::unique_ptr<Backend> backend = win32_backend::MakeBackend(show_command);
   const StoredForms forms(resources);
   TApplication application(*backend, resources, forms);
   Application = &application;

@@ -54,10 +54,11 @@ wine_env_stop() {
 }
 
 # Xvfb picks the first free display itself and writes its number once it accepts connections.
+# The screen is large enough for the program's window at 200 %, which Wine would cut to fit.
 wine_env_start_display() {
   local number_file=$WINE_ENV_RUNTIME/display number tries
   : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp -noreset \
     3>"$number_file" </dev/null >"$WINE_ENV_RUNTIME/xvfb.log" 2>&1 &
   WINE_ENV_XVFB_PID=$!
   for ((tries = 0; tries < 100; tries++)); do
@@ -111,8 +112,8 @@ wine_env_prepare_prefix() {
 # - windows are not left to a window manager, of which Xvfb has none: Wine would otherwise wait
 #   two seconds for one on every window it closes;
 # - fonts fall back to NanumGothic (found through fontconfig) for the Hangul that Wine's own fonts
-#   lack, where Wine draws text: Tahoma in title bars and menus, MS Shell Dlg in message boxes, and
-#   MS Sans Serif, the face that the window definition names, as long as the Win32 face draws that.
+#   lack, where Wine draws text: Tahoma in title bars and menus, MS Shell Dlg in message boxes and
+#   in the program's window, as Windows links its own Korean face to them.
 wine_env_settings() {
   local nanum
   nanum=$(wine_env_multi_string "NanumGothic.ttf,NanumGothic")
@@ -128,7 +129,6 @@ REGEDIT4
 [HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
 "Tahoma"=hex(7):$nanum
 "MS Shell Dlg"=hex(7):$nanum
-"MS Sans Serif"=hex(7):$nanum
 
 EOF
 }

@@ -16,26 +16,29 @@ std::wstring ButtonText(const std::string& caption) {
 }  // namespace
 
 ButtonFace::ButtonFace(const TButton& button, FormFace& form, std::function<void()> pressed)
-    : WindowFace(button),
-      button_(button),
-      form_(form),
-      id_(form.NextControlId()),
-      pressed_(std::move(pressed)) {
+    : button_(button), form_(form), id_(form.NextControlId()), pressed_(std::move(pressed)) {
   const ParentWindow parent = form.AsParent();
-  HWND window = CreateWindowExW(
-      0, L"BUTTON", ButtonText(button.GetCaption()).c_str(),
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, button.GetLeft(), button.GetTop(),
-      button.GetWidth(), button.GetHeight(), parent.window,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ProgramInstance(), nullptr);
+  const WindowPlace place = Place();
+  HWND window = CreateWindowExW(0, L"BUTTON", ButtonText(button.GetCaption()).c_str(),
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, place.left,
+                                place.top, place.width, place.height, parent.window,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+                                ProgramInstance(), nullptr);
   if (window == nullptr)
     ThrowLastError("Windows could not create the button \"" + button.GetCaption() + "\"");
   Adopt(window);
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(parent.font), FALSE);
   form_.AddButton(id_, *this);
+  form_.AddControl(*this);
 }
 
 ButtonFace::~ButtonFace() {
+  form_.RemoveControl(*this);
   form_.RemoveButton(id_);
+}
+
+WindowPlace ButtonFace::Place() const {
+  return ChildPlace(button_, form_.Dpi());
 }
 
 void ButtonFace::ContentChanged() {

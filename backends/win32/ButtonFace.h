@@ -19,6 +19,7 @@ class ButtonFace final : public WindowFace {
 
   void Press() const { pressed_(); }
 
+  WindowPlace Place() const override;
   void ContentChanged() override;
 
  private:

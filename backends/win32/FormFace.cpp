@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "backends/win32/ButtonFace.h"
+#include "backends/win32/Dpi.h"
 #include "backends/win32/Win32Text.h"
 #include "desktop/Exception.h"
 
@@ -14,10 +15,18 @@ namespace win32_backend {
 namespace {
 
 constexpr wchar_t kClassName[] = L"MirrorGrayForm";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
-FontHandle CreateFormFont(const TFont& font) {
+// MS Sans Serif is a bitmap face of a few sizes and no Hangul. MS Shell Dlg maps to its scalable
+// successor, which Windows links to the system's fonts for the other scripts.
+std::wstring FaceNameToDraw(const std::string& name) {
+  return name == "MS Sans Serif" ? L"MS Shell Dlg" : Utf16(name);
+}
+
+FontHandle CreateFormFont(const TFont& font, int dpi) {
   LOGFONTW description{};
-  description.lfHeight = font.Height;
+  description.lfHeight = Scaled(font.Height, dpi);
   description.lfWeight = font.Style.Bold ? FW_BOLD : FW_NORMAL;
   description.lfItalic = font.Style.Italic;
   description.lfUnderline = font.Style.Underline;
@@ -27,7 +36,7 @@ FontHandle CreateFormFont(const TFont& font) {
   description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   description.lfQuality = DEFAULT_QUALITY;
   description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  const std::wstring name = Utf16(font.Name);
+  const std::wstring name = FaceNameToDraw(font.Name);
   if (name.size() >= LF_FACESIZE) {
     throw Exception("The font name \"" + font.Name + "\" is longer than Windows allows (" +
                     std::to_string(LF_FACESIZE - 1) + " characters).");
@@ -52,19 +61,25 @@ int ColourIndexOf(TColor colour) {
 }  // namespace
 
 FormFace::FormFace(const TForm& form, MessageLoop& loop, EventGuard& guard)
-    : WindowFace(form),
-      form_(form),
+    : form_(form),
       loop_(loop),
       guard_(guard),
-      font_(CreateFormFont(form.GetFont())) {
+      dpi_(SystemDpi()),
+      font_(CreateFormFont(form.GetFont(), dpi_)) {
   // Created hidden: the loop shows the main window once all its controls are there.
-  HWND window =
-      CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, Utf16(form.GetCaption()).c_str(),
-                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.GetLeft(), form.GetTop(),
-                      form.GetWidth(), form.GetHeight(), nullptr, nullptr, ProgramInstance(), this);
+  const WindowPlace place = Place();
+  HWND window = CreateWindowExW(kExStyle, kClassName, Utf16(form.GetCaption()).c_str(), kStyle,
+                                place.left, place.top, place.width, place.height, nullptr, nullptr,
+                                ProgramInstance(), this);
   if (window == nullptr)
     ThrowLastError("Windows could not create the window \"" + form.GetCaption() + "\"");
   Adopt(window);
+  // Where the monitor that the window landed on has a DPI of its own.
+  const int monitor_dpi = DpiOf(window);
+  if (monitor_dpi != dpi_) {
+    ScaleTo(monitor_dpi);
+    BoundsChanged();
+  }
 }
 
 void FormFace::RegisterWindowClass() {
@@ -79,6 +94,39 @@ void FormFace::RegisterWindowClass() {
 
 ParentWindow FormFace::AsParent() const {
   return {Handle(), font_.get(), ColourIndexOf(form_.GetColor())};
+}
+
+// The stored outer size is one for the frame at 96 DPI. The client area that it leaves is what
+// scales, and the frame at the window's DPI goes around that: a thicker frame takes nothing
+// from the controls.
+WindowPlace FormFace::Place() const {
+  const RECT model_frame = FrameAround(kStyle, kExStyle, kModelDpi);
+  const int client_width = form_.GetWidth() - model_frame.left - model_frame.right;
+  const int client_height = form_.GetHeight() - model_frame.top - model_frame.bottom;
+  const RECT frame = FrameAround(kStyle, kExStyle, dpi_);
+  return {Scaled(form_.GetLeft(), dpi_), Scaled(form_.GetTop(), dpi_),
+          Scaled(client_width, dpi_) + frame.left + frame.right,
+          Scaled(client_height, dpi_) + frame.top + frame.bottom};
+}
+
+void FormFace::ScaleTo(int dpi) {
+  dpi_ = dpi;
+  FontHandle font = CreateFormFont(form_.GetFont(), dpi_);
+  for (WindowFace* control : controls_) {
+    SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    control->BoundsChanged();
+  }
+  // Only now that no control draws with the old font any more can it go.
+  font_ = std::move(font);
+}
+
+// The window was moved to a monitor of another DPI, or that monitor's DPI was changed.
+void FormFace::OnDpiChanged(HWND window, WPARAM wparam, LPARAM lparam) {
+  ScaleTo(LOWORD(wparam));
+  const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+  SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+               suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void FormFace::ContentChanged() {
@@ -99,6 +147,9 @@ LRESULT FormFace::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM
       return OnEraseBackground(window, reinterpret_cast<HDC>(wparam));
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_.get());
+    case WM_DPICHANGED:
+      OnDpiChanged(window, wparam, lparam);
+      return 0;
     case DM_GETDEFID:
       return OnGetDefaultId(window);
     case WM_ACTIVATE:

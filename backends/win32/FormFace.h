@@ -16,7 +16,9 @@ namespace win32_backend {
 class ButtonFace;
 
 // A form's window: a sizeable top-level window in the form's colour, whose font every control
-// on it uses, and which hands the presses of its buttons on to them by their ids.
+// on it uses, and which hands the presses of its buttons on to them by their ids. It and its
+// controls are scaled to the dots per inch of the monitor that shows it, again when it is moved
+// to a monitor of another.
 class FormFace final : public WindowFace, public ::FormFace {
  public:
   FormFace(const TForm& form, MessageLoop& loop, EventGuard& guard);
@@ -25,6 +27,12 @@ class FormFace final : public WindowFace, public ::FormFace {
 
   // What the controls on the form take from it.
   ParentWindow AsParent() const;
+  // The dots per inch that the form and its controls are shown at.
+  int Dpi() const { return dpi_; }
+
+  // From now on until RemoveControl, `control` is one of the form's, scaled with it.
+  void AddControl(WindowFace& control) { controls_.push_back(&control); }
+  void RemoveControl(const WindowFace& control) { std::erase(controls_, &control); }
 
   // The id of the next control made on the form.
   int NextControlId() { return next_control_id_++; }
@@ -32,6 +40,7 @@ class FormFace final : public WindowFace, public ::FormFace {
   void AddButton(int id, ButtonFace& button) { buttons_[id] = &button; }
   void RemoveButton(int id) { buttons_.erase(id); }
 
+  WindowPlace Place() const override;
   void ContentChanged() override;
   void OrderTabStops(const std::vector<const TControl*>& stops) override;
 
@@ -39,6 +48,9 @@ class FormFace final : public WindowFace, public ::FormFace {
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
  private:
+  // Shows the form and its controls at `dpi` from now on.
+  void ScaleTo(int dpi);
+  void OnDpiChanged(HWND window, WPARAM wparam, LPARAM lparam);
   void OnCommand(WPARAM wparam, LPARAM lparam);
   LRESULT OnGetDefaultId(HWND window) const;
   LRESULT OnEraseBackground(HWND window, HDC dc) const;
@@ -52,6 +64,8 @@ class FormFace final : public WindowFace, public ::FormFace {
   // a control that bore one.
   int next_control_id_ = 100;
   std::map<int, ButtonFace*> buttons_;
+  std::vector<WindowFace*> controls_;
+  int dpi_;
   FontHandle font_;
   // The control that had the focus when the window was last left, to get it back on return.
   HWND focused_control_ = nullptr;

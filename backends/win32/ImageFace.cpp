@@ -1,8 +1,13 @@
 #include "backends/win32/ImageFace.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
+#include "backends/win32/Dpi.h"
 #include "backends/win32/Win32Text.h"
+#include "pixels/Pixel.h"
 
 namespace win32_backend {
 
@@ -10,15 +15,47 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"MirrorGrayImage";
 
-// A DIB that reads the bitmap's rows where they lie: top-down, hence the negative height. Both
-// pixel formats pad rows to 4 bytes as DIBs do, and BI_RGB ignores the fourth byte of 32 bits.
-BITMAPINFO DibOf(const TBitmap& bitmap) {
+// The picture as shown at some DPI: 32-bit pixels, rows top-down.
+struct ScaledPicture {
+  int width;
+  int height;
+  std::vector<Pixel32> pixels;
+};
+
+// How many device pixels show `length` picture pixels at `dpi`: those whose source is inside.
+int ScaledExtent(int length, int dpi) {
+  return (length * dpi + kModelDpi - 1) / kModelDpi;
+}
+
+// Device pixel (x, y) shows picture pixel (x * 96 / dpi, y * 96 / dpi), rounded down: at 200 %
+// each picture pixel is a 2 x 2 block, and at no scale is anything blended. Only the part that
+// fits `width` x `height` is made.
+ScaledPicture ScalePicture(const TBitmap& bitmap, int dpi, int width, int height) {
+  ScaledPicture scaled{std::min(ScaledExtent(bitmap.GetWidth(), dpi), width),
+                       std::min(ScaledExtent(bitmap.GetHeight(), dpi), height),
+                       {}};
+  scaled.pixels.resize(static_cast<std::size_t>(scaled.width) * scaled.height);
+  const int bytes_per_pixel = BytesPerPixel(bitmap.GetPixelFormat());
+  std::vector<int> source_offsets(static_cast<std::size_t>(scaled.width));
+  for (int x = 0; x < scaled.width; ++x)
+    source_offsets[x] = x * kModelDpi / dpi * bytes_per_pixel;
+  Pixel32* out = scaled.pixels.data();
+  for (int y = 0; y < scaled.height; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(bitmap.GetScanline(y * kModelDpi / dpi));
+    for (const int offset : source_offsets)
+      *out++ = MakePixel(row[offset], row[offset + 1], row[offset + 2], 0);
+  }
+  return scaled;
+}
+
+// A DIB that reads the scaled picture's rows where they lie: top-down, hence the negative height.
+BITMAPINFO DibOf(const ScaledPicture& picture) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = bitmap.GetWidth();
-  info.bmiHeader.biHeight = -bitmap.GetHeight();
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = static_cast<WORD>(8 * BytesPerPixel(bitmap.GetPixelFormat()));
+  info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   return info;
 }
@@ -26,20 +63,29 @@ BITMAPINFO DibOf(const TBitmap& bitmap) {
 }  // namespace
 
 ImageFace::ImageFace(const TImage& image, FormFace& form)
-    : WindowFace(image),
-      image_(image),
+    : image_(image),
+      form_(form),
       colour_index_(form.AsParent().colour_index),
       guard_(form.Guard()) {
   const ParentWindow parent = form.AsParent();
   const int id = form.NextControlId();
-  HWND window =
-      CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, image.GetLeft(), image.GetTop(),
-                      image.GetWidth(), image.GetHeight(), parent.window,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), this);
+  const WindowPlace place = Place();
+  HWND window = CreateWindowExW(
+      0, kClassName, L"", WS_CHILD | WS_VISIBLE, place.left, place.top, place.width, place.height,
+      parent.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), this);
   if (window == nullptr)
     ThrowLastError("Windows could not create the picture area " + image.GetName());
   Adopt(window);
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(parent.font), FALSE);
+  form_.AddControl(*this);
+}
+
+ImageFace::~ImageFace() {
+  form_.RemoveControl(*this);
+}
+
+WindowPlace ImageFace::Place() const {
+  return ChildPlace(image_, form_.Dpi());
 }
 
 void ImageFace::RegisterWindowClass() {
@@ -83,12 +129,13 @@ void ImageFace::Paint(HWND window, HDC dc) const {
   LONG covered_width = 0;
   LONG covered_height = 0;
   if (!bitmap.Empty()) {
-    const BITMAPINFO dib = DibOf(bitmap);
+    const ScaledPicture picture = ScalePicture(bitmap, form_.Dpi(), client.right, client.bottom);
+    const BITMAPINFO dib = DibOf(picture);
     SetDIBitsToDevice(
-        dc, 0, 0, static_cast<DWORD>(bitmap.GetWidth()), static_cast<DWORD>(bitmap.GetHeight()), 0,
-        0, 0, static_cast<UINT>(bitmap.GetHeight()), bitmap.GetScanline(0), &dib, DIB_RGB_COLORS);
-    covered_width = std::min<LONG>(bitmap.GetWidth(), client.right);
-    covered_height = std::min<LONG>(bitmap.GetHeight(), client.bottom);
+        dc, 0, 0, static_cast<DWORD>(picture.width), static_cast<DWORD>(picture.height), 0, 0, 0,
+        static_cast<UINT>(picture.height), picture.pixels.data(), &dib, DIB_RGB_COLORS);
+    covered_width = picture.width;
+    covered_height = picture.height;
   }
   HBRUSH background = GetSysColorBrush(colour_index_);
   const RECT right_of_picture{covered_width, 0, client.right, client.bottom};

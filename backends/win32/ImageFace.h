@@ -8,14 +8,17 @@
 
 namespace win32_backend {
 
-// A picture area: a child window that paints its picture unscaled from its top-left corner and
-// the background colour only where the picture does not reach, so that nothing flickers.
+// A picture area: a child window that paints its picture from its top-left corner, scaled as the
+// form is with each device pixel showing the nearest picture pixel, and the background colour
+// only where the picture does not reach, so that nothing flickers.
 class ImageFace final : public WindowFace {
  public:
   ImageFace(const TImage& image, FormFace& form);
+  ~ImageFace() override;
 
   static void RegisterWindowClass();
 
+  WindowPlace Place() const override;
   void ContentChanged() override;
 
   EventGuard& Guard() const { return guard_; }
@@ -27,6 +30,7 @@ class ImageFace final : public WindowFace {
   void Paint(HWND window, HDC dc) const;
 
   const TImage& image_;
+  FormFace& form_;
   int colour_index_;
   EventGuard& guard_;
   HFONT font_ = nullptr;

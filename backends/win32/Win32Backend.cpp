@@ -25,7 +25,8 @@ FormFace& Own(::FormFace& form) {
 
 class Win32Backend final : public Backend {
  public:
-  explicit Win32Backend(MessageSink messages) : messages_(std::move(messages)) {}
+  Win32Backend(MessageSink messages, int show_command)
+      : messages_(std::move(messages)), show_command_(show_command) {}
 
   // The icon comes with the window class, from the executable's own resources.
   void Initialize(const ResourceStore&) override {
@@ -57,7 +58,7 @@ class Win32Backend final : public Backend {
     HWND window = WindowOf(main_form);
     if (!IsWindow(window))
       throw Exception("The window \"" + main_form.GetCaption() + "\" is not there to show.");
-    ShowWindow(window, SW_SHOW);
+    ShowWindow(window, show_command_);
     UpdateWindow(window);
     loop_.Run(window);
   }
@@ -75,6 +76,7 @@ class Win32Backend final : public Backend {
 
  private:
   MessageSink messages_;
+  int show_command_;
   MessageLoop loop_;
   // The owner of message boxes: the first window realized, while it exists.
   HWND main_window_ = nullptr;
@@ -87,7 +89,11 @@ std::unique_ptr<Backend> MakeBackend() {
 }
 
 std::unique_ptr<Backend> MakeBackend(MessageSink messages) {
-  return std::make_unique<Win32Backend>(std::move(messages));
+  return std::make_unique<Win32Backend>(std::move(messages), SW_SHOW);
+}
+
+std::unique_ptr<Backend> MakeBackend(int show_command) {
+  return std::make_unique<Win32Backend>(nullptr, show_command);
 }
 
 HWND WindowOf(const TControl& control) {

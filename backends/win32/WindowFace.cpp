@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "backends/win32/Dpi.h"
 #include "backends/win32/Win32Text.h"
 
 namespace win32_backend {
@@ -14,8 +15,13 @@ WindowFace::~WindowFace() {
 }
 
 void WindowFace::BoundsChanged() {
-  MoveWindow(Handle(), control_.GetLeft(), control_.GetTop(), control_.GetWidth(),
-             control_.GetHeight(), TRUE);
+  const WindowPlace place = Place();
+  MoveWindow(Handle(), place.left, place.top, place.width, place.height, TRUE);
+}
+
+WindowPlace ChildPlace(const TControl& control, int dpi) {
+  return {Scaled(control.GetLeft(), dpi), Scaled(control.GetTop(), dpi),
+          Scaled(control.GetWidth(), dpi), Scaled(control.GetHeight(), dpi)};
 }
 
 HINSTANCE ProgramInstance() {

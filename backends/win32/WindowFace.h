@@ -9,6 +9,18 @@
 
 namespace win32_backend {
 
+// Where a window goes, in device pixels: on the screen, frame included, for a top-level window;
+// in the parent's client area for a child.
+struct WindowPlace {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+// A child control at its model bounds scaled to `dpi`.
+WindowPlace ChildPlace(const TControl& control, int dpi);
+
 // A control's face that is one window: a top-level window for a form, a child of the form's
 // client area for the others. It lives as long as the control's face, or shorter when Windows
 // destroyed it with its parent.
@@ -20,16 +32,17 @@ class WindowFace : public virtual ControlFace {
 
   HWND Handle() const { return window_.get(); }
 
-  // Puts the window at the control's bounds: outer bounds on the screen for a top-level window,
-  // bounds in the parent's client area for a child.
+  // Puts the window at its Place.
   void BoundsChanged() override;
 
+  // Where the control's bounds put the window at the dots per inch that it is shown at.
+  virtual WindowPlace Place() const = 0;
+
  protected:
-  explicit WindowFace(const TControl& control) : control_(control) {}
+  WindowFace() = default;
   void Adopt(HWND window) { window_.reset(window); }
 
  private:
-  const TControl& control_;
   WindowHandle window_;
 };
 

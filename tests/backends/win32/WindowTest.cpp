@@ -76,7 +76,7 @@ TEST(WindowTest, EveryControlUsesTheFormsFont) {
     ASSERT_EQ(GetObjectW(font, sizeof description, &description), int{sizeof description})
         << place.name;
     EXPECT_EQ(description.lfHeight, -11) << place.name;
-    EXPECT_EQ(std::wstring(description.lfFaceName), L"MS Sans Serif") << place.name;
+    EXPECT_EQ(std::wstring(description.lfFaceName), L"MS Shell Dlg") << place.name;
     EXPECT_EQ(description.lfCharSet, DEFAULT_CHARSET) << place.name;
     EXPECT_EQ(description.lfWeight, FW_NORMAL) << place.name;
     EXPECT_FALSE(description.lfItalic) << place.name;

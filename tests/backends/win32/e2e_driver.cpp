@@ -20,6 +20,7 @@
 #include "desktop/EmbeddedResources.h"
 #include "formfile/BmpReader.h"
 #include "tests/backends/win32/Capture.h"
+#include "tests/backends/win32/Scaling.h"
 #include "tests/support/ExpectedPixels.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProgramTable.h"
@@ -29,6 +30,10 @@ namespace {
 using win32_backend::ThrowLastError;
 using win32_backend::Utf16;
 using win32_backend::Utf8;
+using win32_test::NearestNeighbour;
+using win32_test::Scaled;
+using win32_test::StoredClientSize;
+using win32_test::SystemDpi;
 
 // Long enough for a cold Wine, short enough that a hang still ends the run in time.
 constexpr auto kPatience = std::chrono::seconds(15);
@@ -65,14 +70,16 @@ class Report {
   int failed_ = 0;
 };
 
-// A program started by the driver. One still running at the end is ended, so that a failed run
-// leaves nothing behind.
+// A program started by the driver, its first window shown as `show_command` asks. One still
+// running at the end is ended, so that a failed run leaves nothing behind.
 class Process {
  public:
-  explicit Process(const std::wstring& path) {
+  explicit Process(const std::wstring& path, WORD show_command = SW_SHOWNORMAL) {
     std::wstring command_line = L"\"" + path + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = show_command;
     if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &info_)) {
       ThrowLastError("Cannot start " + Utf8(path));
@@ -179,12 +186,20 @@ std::string Narrow(const std::vector<std::wstring>& texts) {
   return joined;
 }
 
+// The picture as an image area of the window shows it at `dpi`.
+std::vector<Pixel32> ShownAt(const std::vector<Pixel32>& picture, int dpi) {
+  const Bounds area = Scaled(kPictureArea.bounds, dpi);
+  return NearestNeighbour(picture, kPictureArea.bounds.width, dpi, area.width, area.height);
+}
+
 void DriveTheProgram(Report& report, const std::wstring& path) {
-  // What the window must show: the program's own picture, and its transforms of it.
+  // What the window must show at the DPI it runs at: the program's own picture, and its
+  // transforms of it.
+  const int dpi = SystemDpi();
   const EmbeddedResources resources(AppResourceFiles());
   TBitmap source;
   LoadBitmapFromBmp(source, resources.Find("PICTURE"));
-  const std::vector<Pixel32> picture = ColoursOf(source);
+  const std::vector<Pixel32> picture = ShownAt(ColoursOf(source), dpi);
 
   Process program(path);
   const std::string title(kFormCaption);
@@ -195,8 +210,13 @@ void DriveTheProgram(Report& report, const std::wstring& path) {
 
   RECT outer{};
   GetWindowRect(window, &outer);
-  const Bounds bounds{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
-  report.Check(bounds == kFormBounds, "it opens at " + Describe(kFormBounds),
+  RECT client{};
+  GetClientRect(window, &client);
+  const Bounds expected{Scaled(kFormBounds.left, dpi), Scaled(kFormBounds.top, dpi),
+                        Scaled(StoredClientSize().cx, dpi), Scaled(StoredClientSize().cy, dpi)};
+  const Bounds bounds{outer.left, outer.top, client.right, client.bottom};
+  report.Check(bounds == expected,
+               "at " + std::to_string(dpi) + " DPI it opens at, client area " + Describe(expected),
                "at " + Describe(bounds));
 
   std::vector<std::wstring> captions;
@@ -212,8 +232,8 @@ void DriveTheProgram(Report& report, const std::wstring& path) {
                Narrow(in_tab_order));
 
   SetForegroundWindow(window);
-  const RECT left = ScreenBoundsOf(window, kPictureArea.bounds);
-  const RECT right = ScreenBoundsOf(window, kResultArea.bounds);
+  const RECT left = ScreenBoundsOf(window, Scaled(kPictureArea.bounds, dpi));
+  const RECT right = ScreenBoundsOf(window, Scaled(kResultArea.bounds, dpi));
   std::string detail;
   report.Check(ScreenShows(left, picture, detail), "the picture shows on the left", detail);
 
@@ -227,7 +247,8 @@ void DriveTheProgram(Report& report, const std::wstring& path) {
     }
     SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG,
                         static_cast<UINT>(kPatience / std::chrono::milliseconds(1)), nullptr);
-    const std::vector<Pixel32> result = ColoursOf(*TransformedCopy(source, press.transform));
+    const std::vector<Pixel32> result =
+        ShownAt(ColoursOf(*TransformedCopy(source, press.transform)), dpi);
     std::string left_detail;
     const bool shown = ScreenShows(right, result, detail);
     const bool kept = ScreenShows(left, picture, left_detail);
@@ -238,6 +259,17 @@ void DriveTheProgram(Report& report, const std::wstring& path) {
   const std::optional<DWORD> exit_code = program.ExitCode();
   report.Check(exit_code == 0u, "closing the window ends the program with exit code 0",
                Describe(exit_code));
+}
+
+// Started as `start /min` starts it, the window opens minimized.
+void StartMinimized(Report& report, const std::wstring& path) {
+  Process program(path, SW_SHOWMINNOACTIVE);
+  HWND window = WindowOf(program, nullptr, Utf16(std::string(kFormCaption)).c_str());
+  report.Check(window != nullptr && IsIconic(window),
+               "started minimized, the window opens minimized");
+  if (window != nullptr)
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  report.Check(program.ExitCode() == 0u, "closing it ends the program with exit code 0");
 }
 
 void StartTheBrokenProgram(Report& report, const std::wstring& path) {
@@ -269,6 +301,7 @@ int wmain(int argc, wchar_t** argv) {
   Report report;
   try {
     DriveTheProgram(report, argv[1]);
+    StartMinimized(report, argv[1]);
     StartTheBrokenProgram(report, argv[2]);
   } catch (const std::exception& exception) {
     report.Check(false, "the driver runs to the end", exception.what());

@@ -1,0 +1,66 @@
+#include "tests/backends/win32/Scaling.h"
+
+#include <stdexcept>
+
+#include "tests/support/ProgramTable.h"
+
+namespace win32_test {
+
+namespace {
+
+using AdjustForDpi = BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT);
+
+AdjustForDpi* AdjustWindowRectExForDpi() {
+  // Through void (*)(), the type that GCC lets stand for any function.
+  return reinterpret_cast<AdjustForDpi*>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+}
+
+}  // namespace
+
+int SystemDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+int Scaled(int value, int dpi) {
+  return MulDiv(value, dpi, 96);
+}
+
+Bounds Scaled(const Bounds& bounds, int dpi) {
+  return {Scaled(bounds.left, dpi), Scaled(bounds.top, dpi), Scaled(bounds.width, dpi),
+          Scaled(bounds.height, dpi)};
+}
+
+SIZE StoredClientSize() {
+  AdjustForDpi* adjust = AdjustWindowRectExForDpi();
+  if (adjust == nullptr)
+    throw std::runtime_error("this Windows cannot tell the frame at 96 DPI");
+  RECT frame{};
+  adjust(&frame, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FALSE, WS_EX_CONTROLPARENT, 96);
+  return {kFormBounds.width - (frame.right - frame.left),
+          kFormBounds.height - (frame.bottom - frame.top)};
+}
+
+std::vector<Pixel32> NearestNeighbour(const std::vector<Pixel32>& pixels, int width, int dpi,
+                                      int shown_width, int shown_height) {
+  std::vector<Pixel32> shown;
+  shown.reserve(static_cast<std::size_t>(shown_width) * shown_height);
+  for (int y = 0; y < shown_height; ++y) {
+    for (int x = 0; x < shown_width; ++x)
+      shown.push_back(pixels.at(static_cast<std::size_t>(y * 96 / dpi) * width + x * 96 / dpi));
+  }
+  return shown;
+}
+
+void ClickAt(HWND window, POINT point) {
+  HWND target = ChildWindowFromPointEx(window, point, CWP_ALL);
+  MapWindowPoints(window, target, &point, 1);
+  const LPARAM at = MAKELPARAM(point.x, point.y);
+  SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(target, WM_LBUTTONUP, 0, at);
+}
+
+}  // namespace win32_test
