@@ -237,17 +237,16 @@ def refuses(what, command, env, reason):
     print(f"ok {what}: {lines[0]}")
 
 
-def x_window_without_a_word(session, command):
-    app = session.start(command, env=session.wayland_env(with_x=True), stdout=subprocess.DEVNULL,
-                        stderr=subprocess.PIPE)
+def x_window_without_a_word(what, session, command, env):
+    app = session.start(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wait_until("the window on X",
                lambda: session.run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"]))
     check(app.poll() is None, f"the program ended with {app.poll()}")
     app.terminate()
     app.wait(timeout=WAIT_SECONDS)
     errors = app.stderr.read().decode(errors="replace")
-    check(errors == "", f"on X without the Wayland plugin the program said: {errors!r}")
-    print("ok no Wayland plugin but X there: the window opens on X, nothing said")
+    check(errors == "", f"{what}: the program said {errors!r}")
+    print(f"ok {what}: the window opens on X, nothing said")
 
 
 def run(program, layout, picture, plugin_folder):
@@ -259,9 +258,12 @@ def run(program, layout, picture, plugin_folder):
             command = without_wayland_plugin([program], plugin_folder, session.runtime_dir.name)
             refuses("Wayland only, no Wayland plugin", command, session.wayland_env(),
                     "qt6-wayland")
-            x_window_without_a_word(session, command)
+            x_window_without_a_word("no Wayland plugin, X there too", session, command,
+                                    session.wayland_env(with_x=True))
         else:
             print("skipped the missing Wayland plugin: this system allows no user namespaces")
+        x_window_without_a_word("no compositor at WAYLAND_DISPLAY, X there", session, [program],
+                                {**session.env, "WAYLAND_DISPLAY": "mirror-gray-e2e-none"})
 
     no_display = {key: value for key, value in os.environ.items()
                   if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
