@@ -89,7 +89,7 @@ class WestonSession(Session):
         with open(config, "w") as file:
             file.write(WESTON_INI)
         self.start(weston_command(config), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until("weston's background", lambda: self.shows_only_background())
+        wait_until("weston's background", lambda: self.shows_background())
         # Weston starts its pointer in the middle, where it would be drawn over the window.
         self.park_pointer()
 
@@ -110,7 +110,7 @@ class WestonSession(Session):
         finally:
             shutil.rmtree(folder)
 
-    def shows_only_background(self):
+    def shows_background(self):
         try:
             screen = self.wayland_screenshot()
         except (subprocess.SubprocessError, ValueError):
