@@ -27,6 +27,8 @@ import sys
 import tempfile
 import time
 
+# The X test's helpers are imported from the source tree, which must stay free of byte code.
+sys.dont_write_bytecode = True
 from window_e2e import (TRANSFORMS, WAIT_SECONDS, Failure, Screen, Session, area, check,
                         first_difference, load_layout, wait_until)
 
