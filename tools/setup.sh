@@ -5,10 +5,12 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-nanum)
 # Packages that checking the .deb needs besides: lintian, the AppStream and desktop entry
 # validators, and hardening-check from devscripts.
 PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils devscripts)
-# Packages that the tests and benchmarks need besides; the second line is for the test that runs
-# the program on a virtual display under a window manager and clicks it.
+# Packages that the tests and benchmarks need besides; the second line is for the tests that run
+# the program on a virtual display under a window manager and click it, the third for the one that
+# runs it under weston, a Wayland compositor.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev valgrind
-               xvfb openbox xdotool x11-utils imagemagick python3)
+               xvfb openbox xdotool x11-utils imagemagick python3
+               weston qt6-wayland)
 # Packages that cross-building the Windows program and running its tests under Wine need besides:
 # GoogleTest's sources, and the fonts and X libraries Wine only recommends.
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wine wine32:i386

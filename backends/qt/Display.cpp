@@ -1,8 +1,17 @@
 #include "backends/qt/Display.h"
 
-#include <array>
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <cstdlib>
-#include <string_view>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "desktop/Exception.h"
 
@@ -10,34 +19,163 @@ namespace qt_backend {
 
 namespace {
 
-bool IsSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
 }
 
-// Naming a platform plugin is a choice Qt honours even without a display.
-bool NamesPlatform(int argc, char** argv) {
-  for (int index = 1; index < argc; ++index) {
-    const std::string_view argument = argv[index];
-    if (argument == "-platform" || argument == "--platform")
-      return true;
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+  std::string joined;
+  for (const std::string& part : parts)
+    joined += (joined.empty() ? "" : separator) + part;
+  return joined;
+}
+
+// The library a plugin talks to its server through, opened at run time: where the plugin is not
+// installed, neither may its library be, and the program must not need it to start.
+class SharedLibrary {
+ public:
+  explicit SharedLibrary(const char* name) : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL)) {}
+  ~SharedLibrary() {
+    if (handle_ != nullptr)
+      dlclose(handle_);
+  }
+  SharedLibrary(const SharedLibrary&) = delete;
+  SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+  template <class Function>
+  Function* Find(const char* symbol) const {
+    void* address = handle_ == nullptr ? nullptr : dlsym(handle_, symbol);
+    Function* function = nullptr;
+    std::memcpy(&function, &address, sizeof function);
+    return function;
+  }
+
+ private:
+  void* handle_;
+};
+
+// Connects as the Wayland plugin would, from WAYLAND_DISPLAY and XDG_RUNTIME_DIR, and leaves.
+bool WaylandCompositorAnswers() {
+  const SharedLibrary library("libwayland-client.so.0");
+  auto* connect = library.Find<void*(const char*)>("wl_display_connect");
+  auto* disconnect = library.Find<void(void*)>("wl_display_disconnect");
+  if (connect == nullptr || disconnect == nullptr)
+    return false;
+  void* display = connect(nullptr);
+  if (display == nullptr)
+    return false;
+  disconnect(display);
+  return true;
+}
+
+// Connects as the xcb plugin would, from DISPLAY and XAUTHORITY, and leaves.
+bool XServerAnswers() {
+  const SharedLibrary library("libxcb.so.1");
+  auto* connect = library.Find<void*(const char*, int*)>("xcb_connect");
+  auto* has_error = library.Find<int(void*)>("xcb_connection_has_error");
+  auto* disconnect = library.Find<void(void*)>("xcb_disconnect");
+  if (connect == nullptr || has_error == nullptr || disconnect == nullptr)
+    return false;
+  void* connection = connect(nullptr, nullptr);
+  const bool answers = has_error(connection) == 0;
+  disconnect(connection);
+  return answers;
+}
+
+// The folders Qt looks for platform plugins in, QT_PLUGIN_PATH's among them.
+QStringList PlatformPluginFolders() {
+  QStringList folders;
+  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
+    folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+  for (const QString& path : QCoreApplication::libraryPaths())
+    folders << path + QStringLiteral("/platforms");
+  return folders;
+}
+
+// Read from each plugin's metadata, as Qt's own factory does, without loading any.
+bool HasPlatformPlugin(const std::string& platform) {
+  const QString key = QString::fromStdString(platform);
+  for (const QString& folder : PlatformPluginFolders()) {
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+      const QJsonArray keys = QPluginLoader(file.absoluteFilePath())
+                                  .metaData()
+                                  .value(QStringLiteral("MetaData"))
+                                  .toObject()
+                                  .value(QStringLiteral("Keys"))
+                                  .toArray();
+      for (const QJsonValue& plugin_key : keys) {
+        if (plugin_key.toString().compare(key, Qt::CaseInsensitive) == 0)
+          return true;
+      }
+    }
   }
   return false;
 }
 
+bool IsWayland(const std::string& platform) {
+  return platform.starts_with("wayland");
+}
+
+std::optional<std::string> WhyUnusable(const std::string& platform) {
+  if (!HasPlatformPlugin(platform)) {
+    if (IsWayland(platform))
+      return "Qt's Wayland platform plugin is not installed (package qt6-wayland)";
+    return "Qt has no platform plugin \"" + platform + "\" (named by QT_QPA_PLATFORM)";
+  }
+  // Without XDG_RUNTIME_DIR, Wayland's library would say so on the terminal, and the user twice.
+  if (IsWayland(platform) && !Variable("WAYLAND_DISPLAY").starts_with('/') &&
+      Variable("XDG_RUNTIME_DIR").empty())
+    return std::string("XDG_RUNTIME_DIR, where the Wayland compositor's socket lives, is not set");
+  if (IsWayland(platform) && !WaylandCompositorAnswers())
+    return "no Wayland compositor answers at WAYLAND_DISPLAY \"" + Variable("WAYLAND_DISPLAY") +
+           "\"";
+  if (platform == "xcb" && !XServerAnswers())
+    return "no X server answers at DISPLAY \"" + Variable("DISPLAY") + "\"";
+  return std::nullopt;
+}
+
+// Qt's own order: Wayland before X where a session offers both.
+std::vector<std::string> SessionPlatforms() {
+  std::vector<std::string> platforms;
+  if (!Variable("WAYLAND_DISPLAY").empty())
+    platforms.emplace_back("wayland");
+  if (!Variable("DISPLAY").empty())
+    platforms.emplace_back("xcb");
+  return platforms;
+}
+
+// "wayland;xcb:option=value" names wayland and xcb.
+std::vector<std::string> NamedPlatforms(const std::string& list) {
+  std::vector<std::string> platforms;
+  for (const QString& entry : QString::fromStdString(list).split(u';', Qt::SkipEmptyParts))
+    platforms.push_back(entry.section(u':', 0, 0).toLower().toStdString());
+  return platforms;
+}
+
 }  // namespace
 
-void RequireDisplay(int argc, char** argv) {
-  constexpr std::array kDisplayVariables{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
-  for (const char* variable : kDisplayVariables) {
-    if (IsSet(variable))
-      return;
+void ChoosePlatform() {
+  const std::string requested = Variable("QT_QPA_PLATFORM");
+  const std::vector<std::string> candidates =
+      requested.empty() ? SessionPlatforms() : NamedPlatforms(requested);
+  if (candidates.empty())
+    throw Exception(
+        "No display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set. Start the "
+        "program from a desktop session (over ssh, connect with 'ssh -X').");
+  std::vector<std::string> usable;
+  std::vector<std::string> reasons;
+  for (const std::string& platform : candidates) {
+    if (std::optional<std::string> reason = WhyUnusable(platform))
+      reasons.push_back(*std::move(reason));
+    else
+      usable.push_back(platform);
   }
-  if (NamesPlatform(argc, argv))
-    return;
-  throw Exception(
-      "No display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set. Start the "
-      "program from a desktop session (over ssh, connect with 'ssh -X').");
+  if (usable.empty())
+    throw Exception("No display to open the window on: " + Join(reasons, "; ") + ".");
+  // Qt would otherwise try the unusable ones first and warn about each.
+  if (requested.empty())
+    setenv("QT_QPA_PLATFORM", Join(usable, ";").c_str(), 1);
 }
 
 }  // namespace qt_backend

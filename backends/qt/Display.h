@@ -2,7 +2,9 @@
 
 namespace qt_backend {
 
-// Raises an Exception unless Qt has somewhere to open windows: without one it would abort.
-void RequireDisplay(int argc, char** argv);
+// Qt aborts when none of the platform plugins it tries can open a display. Before the application
+// object is made, this leaves Qt only those that can, or raises an Exception that says why there
+// is none. A QT_QPA_PLATFORM that names one that can is kept as the desktop set it.
+void ChoosePlatform();
 
 }  // namespace qt_backend

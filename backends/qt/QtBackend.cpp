@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -23,10 +24,10 @@ QApplication* GuiApplication() {
 }
 
 // Where the message comes from, as a terminal program says it.
-std::string ProgramPrefix(int argc, char** argv) {
-  if (argc < 1 || argv[0] == nullptr)
+std::string ProgramPrefix(const std::string& program_path) {
+  if (program_path.empty())
     return {};
-  return std::filesystem::path(argv[0]).filename().string() + ": ";
+  return std::filesystem::path(program_path).filename().string() + ": ";
 }
 
 void ShowMessageBox(std::string_view text) {
@@ -52,14 +53,14 @@ QWidget& ParentWidgetOf(::FormFace& form) {
 
 class QtBackend final : public Backend {
  public:
-  QtBackend(int& argc, char** argv, MessageSink messages)
-      : argc_(argc), argv_(argv), messages_(std::move(messages)) {}
+  QtBackend(std::string program_path, MessageSink messages)
+      : program_path_(std::move(program_path)), messages_(std::move(messages)) {}
 
   // A host that made its own application object, such as a test, keeps it.
   void Initialize(const ResourceStore& resources) override {
     if (QCoreApplication::instance() == nullptr) {
-      RequireDisplay(argc_, argv_);
-      application_ = std::make_unique<QApplication>(argc_, argv_);
+      ChoosePlatform();
+      application_ = std::make_unique<QApplication>(qt_argc_, qt_argv_.data());
     }
     const QIcon icon = WindowIconFrom(resources);
     if (!icon.isNull())
@@ -100,26 +101,25 @@ class QtBackend final : public Backend {
     if (messages_)
       messages_(text);
     else if (GuiApplication() == nullptr)
-      std::cerr << ProgramPrefix(argc_, argv_) << text << std::endl;
+      std::cerr << ProgramPrefix(program_path_) << text << std::endl;
     else
       ShowMessageBox(text);
   }
 
  private:
-  int& argc_;
-  char** argv_;
+  std::string program_path_;
+  // Qt takes options of its own from the command line (-stylesheet, -reverse, -qwindowtitle and
+  // more); the program takes none, so the application object sees the program's name only.
+  int qt_argc_ = 1;
+  std::array<char*, 2> qt_argv_{program_path_.data(), nullptr};
   MessageSink messages_;
   std::unique_ptr<QApplication> application_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeBackend(int& argc, char** argv) {
-  return MakeBackend(argc, argv, nullptr);
-}
-
-std::unique_ptr<Backend> MakeBackend(int& argc, char** argv, MessageSink messages) {
-  return std::make_unique<QtBackend>(argc, argv, std::move(messages));
+std::unique_ptr<Backend> MakeBackend(std::string program_path, MessageSink messages) {
+  return std::make_unique<QtBackend>(std::move(program_path), std::move(messages));
 }
 
 }  // namespace qt_backend

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "desktop/Backend.h"
 
 namespace qt_backend {
 
-// The Qt Widgets face of the layer. `argc` and `argv` must outlive the backend, which in turn
-// must outlive every form it realizes: the windows go before the application object.
-std::unique_ptr<Backend> MakeBackend(int& argc, char** argv);
-// The same, with messages handed to `messages` instead.
-std::unique_ptr<Backend> MakeBackend(int& argc, char** argv, MessageSink messages);
+// The Qt Widgets face of the layer, for the program at `program_path` (its argv[0]). The backend
+// must outlive every form it realizes: the windows go before the application object. Messages go
+// to `messages` where given, else to a message box, or to the terminal before there is a display.
+std::unique_ptr<Backend> MakeBackend(std::string program_path, MessageSink messages = nullptr);
 
 }  // namespace qt_backend

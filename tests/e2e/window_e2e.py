@@ -3,6 +3,10 @@
 with the mouse and checks the pixels on screen; then closes the window through the window
 manager and expects the program to end with 0.
 
+The program takes no arguments, so it is started with some of Qt's own options, which must change
+nothing: -qwindowtitle (the caption is checked), -reverse (the layout is), and -stylesheet naming a
+FIFO with no writer, which would hold the program before its window if it were ever opened.
+
 Usage: window_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE [--screenshot PNG]
 The second program prints the tests' table of the window: where the window and its parts must
 be and what each button must do. With --screenshot it also saves the window, frame included, as
@@ -61,14 +65,15 @@ class Session:
         return False
 
     def start(self, command, **kwargs):
-        process = subprocess.Popen(command, env=self.env, **kwargs)
+        kwargs.setdefault("env", self.env)
+        process = subprocess.Popen(command, **kwargs)
         self.processes.append(process)
         return process
 
-    def start_display(self):
+    def start_display(self, size=(1280, 1024)):
         # Xvfb picks a free display number itself and tells it through a pipe.
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size[0]}x{size[1]}x24",
                     "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -247,11 +252,27 @@ def save_window(session, layout, path):
                     "+repage", path], env=session.env, check=True, timeout=WAIT_SECONDS)
 
 
+def qt_options(session):
+    stylesheet = os.path.join(session.runtime_dir.name, "stylesheet.qss")
+    os.mkfifo(stylesheet)
+    return ["-qwindowtitle", "Not the caption", "-reverse", "-stylesheet", stylesheet]
+
+
+def check_never_opened(fifo):
+    try:
+        os.close(os.open(fifo, os.O_WRONLY | os.O_NONBLOCK))
+    except OSError:
+        return  # no reader: the program does not hold it open
+    raise Failure(f"the program opened {fifo}, which its arguments named")
+
+
 def run(program, layout, screenshot=None):
     with Session(program) as session:
         session.start_display()
         session.start_window_manager()
-        app = session.start([program], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        options = qt_options(session)
+        app = session.start([program, *options], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
         window = wait_until(f"the window '{layout.caption}'", lambda: find_window(session, layout))
         client = wait_until(f"the window's frame at {layout.outer}",
                             lambda: placed_geometry(session, layout, window), seconds=3)
@@ -273,8 +294,9 @@ def run(program, layout, screenshot=None):
             if screenshot and button["transform"] == SCREENSHOT_AFTER:
                 save_window(session, layout, screenshot)
 
+        check_never_opened(options[-1])
         close_and_wait(session, app)
-        print("ok closed, exit code 0")
+        print("ok closed, exit code 0; Qt's options changed nothing and opened nothing")
 
 
 def main():

@@ -80,10 +80,7 @@ struct ShownBox {
 };
 
 TEST(EventLoopTest, AMessageIsShownInAModalErrorBoxUntilDismissed) {
-  int argc = 1;
-  char name[] = "qt_backend_tests";
-  char* argv[] = {name, nullptr};
-  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend(argc, argv);
+  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend("qt_backend_tests");
   backend->Initialize(EmbeddedResources({}));
   ShownBox shown;
   const LoopScript script({[&] {

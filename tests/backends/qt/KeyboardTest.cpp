@@ -80,12 +80,9 @@ class HandMadeWindow : public testing::Test {
     return window;
   }
 
-  int argc_ = 1;
-  char name_[17] = "qt_backend_tests";
-  char* argv_[2] = {name_, nullptr};
   const EmbeddedResources no_resources_{{}};
   const std::unique_ptr<Backend> backend_ =
-      qt_backend::MakeBackend(argc_, argv_, [](std::string_view) {});
+      qt_backend::MakeBackend("qt_backend_tests", [](std::string_view) {});
   const StoredForms no_forms_{no_resources_};
   TApplication application_{*backend_, no_resources_, no_forms_};
   HandMadeForm form_{&application_};

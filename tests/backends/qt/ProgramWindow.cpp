@@ -15,7 +15,7 @@ namespace qt_test {
 ProgramWindow::ProgramWindow()
     : resources_(AppResourceFiles()),
       backend_(qt_backend::MakeBackend(
-          argc_, argv_, [this](std::string_view text) { messages_.emplace_back(text); })),
+          "qt_backend_tests", [this](std::string_view text) { messages_.emplace_back(text); })),
       application_(*backend_, resources_, forms_) {
   application_.Initialize();
   application_.CreateForm(form_);

@@ -43,9 +43,6 @@ class ProgramWindow {
   QImage ResultOf(Transform transform) const;
 
  private:
-  int argc_ = 1;
-  char program_name_[17] = "qt_backend_tests";
-  char* argv_[2] = {program_name_, nullptr};
   EmbeddedResources resources_;
   StoredForms forms_{resources_};
   std::vector<std::string> messages_;

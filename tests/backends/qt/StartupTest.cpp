@@ -84,17 +84,32 @@ class StderrCapture {
 
 class StartupTest : public testing::Test {
  protected:
-  int argc_ = 1;
-  char name_[17] = "qt_startup_tests";
-  char* argv_[2] = {name_, nullptr};
   EnvironmentOverride environment_;
 };
 
-TEST_F(StartupTest, WithoutADisplayTheProgramSaysSoOnTheTerminalAndEndsWithOne) {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-    environment_.Set(variable, nullptr);
+// An environment in which no platform plugin can open a display, and what the message says.
+struct NoDisplayCase {
+  const char* name;
+  const char* display;
+  const char* wayland_display;
+  const char* platform;
+  const char* reason;
+};
+
+void PrintTo(const NoDisplayCase& no_display, std::ostream* out) {
+  *out << no_display.name;
+}
+
+class NoDisplayTest : public StartupTest, public testing::WithParamInterface<NoDisplayCase> {};
+
+TEST_P(NoDisplayTest, TheProgramSaysWhyOnTheTerminalInOneLineAndEndsWithOne) {
+  const NoDisplayCase& no_display = GetParam();
+  environment_.Set("XDG_RUNTIME_DIR", testing::TempDir().c_str());
+  environment_.Set("DISPLAY", no_display.display);
+  environment_.Set("WAYLAND_DISPLAY", no_display.wayland_display);
+  environment_.Set("QT_QPA_PLATFORM", no_display.platform);
   const EmbeddedResources resources(AppResourceFiles());
-  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend(argc_, argv_);
+  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend("/usr/bin/qt_startup_tests");
   const StoredForms forms(resources);
   TApplication application(*backend, resources, forms);
   Application = &application;
@@ -103,15 +118,35 @@ TEST_F(StartupTest, WithoutADisplayTheProgramSaysSoOnTheTerminalAndEndsWithOne) 
   const int exit_code = RunProgram();
 
   Application = nullptr;
+  const std::string text = captured.Text();
   EXPECT_EQ(exit_code, 1);
-  EXPECT_EQ(captured.Text().rfind("qt_startup_tests: No display to open the window on", 0), 0u)
-      << captured.Text();
+  EXPECT_EQ(text.rfind("qt_startup_tests: No display to open the window on: ", 0), 0u) << text;
+  EXPECT_NE(text.find(no_display.reason), std::string::npos) << text;
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
   EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
 
+// Display numbers and socket names that nothing in a test run listens on.
+INSTANTIATE_TEST_SUITE_P(
+    Environments, NoDisplayTest,
+    testing::Values(
+        NoDisplayCase{"none", nullptr, nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY"},
+        NoDisplayCase{"x_server_gone", ":32701", nullptr, nullptr,
+                      "no X server answers at DISPLAY \":32701\""},
+        NoDisplayCase{"compositor_gone", nullptr, "mirror-gray-test-no-compositor", nullptr,
+                      "no Wayland compositor answers at WAYLAND_DISPLAY"},
+        NoDisplayCase{"both_gone", ":32701", "mirror-gray-test-no-compositor", nullptr,
+                      "compositor answers at WAYLAND_DISPLAY \"mirror-gray-test-no-compositor\"; "
+                      "no X server answers at DISPLAY \":32701\"."},
+        NoDisplayCase{"named_wayland_gone", ":32701", "mirror-gray-test-no-compositor", "wayland",
+                      "no Wayland compositor answers"},
+        NoDisplayCase{"named_plugin_missing", nullptr, nullptr, "nosuchplatform",
+                      "Qt has no platform plugin \"nosuchplatform\""}),
+    [](const testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
+
 TEST_F(StartupTest, AWindowMadeBeforeInitializeIsAnErrorNotAnAbort) {
   const EmbeddedResources no_resources({});
-  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend(argc_, argv_);
+  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend("qt_startup_tests");
   const StoredForms no_forms(no_resources);
   TApplication application(*backend, no_resources, no_forms);
   TForm1 form(&application);
@@ -121,7 +156,7 @@ TEST_F(StartupTest, AWindowMadeBeforeInitializeIsAnErrorNotAnAbort) {
 
 TEST_F(StartupTest, InitializeOpensTheApplicationWhichLastsAsLongAsTheBackend) {
   environment_.Set("QT_QPA_PLATFORM", "offscreen");
-  std::unique_ptr<Backend> backend = qt_backend::MakeBackend(argc_, argv_);
+  std::unique_ptr<Backend> backend = qt_backend::MakeBackend("qt_startup_tests");
 
   backend->Initialize(EmbeddedResources({}));
 
