@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "desktop/TApplication.h"
+#include "formfile/StoredForms.h"
 
 namespace {
 
@@ -29,4 +30,14 @@ int RunProgram() {
     return kFailed;
   }
   return kClosed;
+}
+
+int RunProgramOn(Backend& backend, const ResourceStore& resources) {
+  const StoredForms forms(resources);
+  TApplication application(backend, resources, forms);
+  Application = &application;
+  const int exit_code = RunProgram();
+  Application = nullptr;
+  Form1 = nullptr;
+  return exit_code;
 }

@@ -4,17 +4,10 @@
 #include "app/Program.h"
 #include "backends/qt/QtBackend.h"
 #include "desktop/EmbeddedResources.h"
-#include "desktop/TApplication.h"
-#include "formfile/StoredForms.h"
 
 // The program takes no arguments: all but its name are ignored, and none reach Qt.
 int main(int argc, char** argv) {
   const EmbeddedResources resources(AppResourceFiles());
   const std::unique_ptr<Backend> backend = qt_backend::MakeBackend(argc > 0 ? argv[0] : "");
-  const StoredForms forms(resources);
-  TApplication application(*backend, resources, forms);
-  Application = &application;
-  const int exit_code = RunProgram();
-  Application = nullptr;
-  return exit_code;
+  return RunProgramOn(*backend, resources);
 }

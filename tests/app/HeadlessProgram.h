@@ -2,9 +2,7 @@
 
 #include "app/AppResources.h"
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "desktop/TApplication.h"
-#include "formfile/StoredForms.h"
+#include "desktop/EmbeddedResources.h"
 #include "tests/support/RecordingBackend.h"
 #include "tests/support/ResourceOverride.h"
 
@@ -12,14 +10,7 @@
 // some replaced ones.
 class HeadlessProgram {
  public:
-  int Run() {
-    TApplication application(backend_, resources_, forms_);
-    Application = &application;
-    const int exit_code = RunProgram();
-    Application = nullptr;
-    Form1 = nullptr;
-    return exit_code;
-  }
+  int Run() { return RunProgramOn(backend_, resources_); }
 
   RecordingBackend& GetBackend() { return backend_; }
   ResourceOverride& GetResources() { return resources_; }
@@ -27,6 +18,5 @@ class HeadlessProgram {
  private:
   EmbeddedResources embedded_{AppResourceFiles()};
   ResourceOverride resources_{embedded_};
-  StoredForms forms_{resources_};
   RecordingBackend backend_;
 };

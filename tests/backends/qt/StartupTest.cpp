@@ -110,14 +110,10 @@ TEST_P(NoDisplayTest, TheProgramSaysWhyOnTheTerminalInOneLineAndEndsWithOne) {
   environment_.Set("QT_QPA_PLATFORM", no_display.platform);
   const EmbeddedResources resources(AppResourceFiles());
   const std::unique_ptr<Backend> backend = qt_backend::MakeBackend("/usr/bin/qt_startup_tests");
-  const StoredForms forms(resources);
-  TApplication application(*backend, resources, forms);
-  Application = &application;
   StderrCapture captured;
 
-  const int exit_code = RunProgram();
+  const int exit_code = RunProgramOn(*backend, resources);
 
-  Application = nullptr;
   const std::string text = captured.Text();
   EXPECT_EQ(exit_code, 1);
   EXPECT_EQ(text.rfind("qt_startup_tests: No display to open the window on: ", 0), 0u) << text;
