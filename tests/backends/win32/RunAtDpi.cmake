@@ -12,14 +12,28 @@ foreach(i RANGE 1 ${CMAKE_ARGC})
 endforeach()
 
 set(desktop "HKCU\\Control Panel\\Desktop")
+# LogPixels is the system DPI, which Wine 8 gives every window. Wine 10 gives it to the monitors,
+# and so to per-monitor aware windows, only where DpiScalingVer says that the user chose the
+# scale, as Windows 10 writes it; Wine 8 takes that value to mean it must scale windows itself.
+execute_process(COMMAND ${WINE} --version OUTPUT_VARIABLE wine_version)
+string(REGEX MATCH "^wine-([0-9]+)" _ "${wine_version}")
+set(wine_major "${CMAKE_MATCH_1}")
+set(scaling_values LogPixels)
 execute_process(COMMAND ${WINE} reg add ${desktop} /v LogPixels /t REG_DWORD /d ${DPI} /f
                 OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE set_result)
+if(set_result EQUAL 0 AND wine_major GREATER_EQUAL 10)
+  list(APPEND scaling_values DpiScalingVer)
+  execute_process(COMMAND ${WINE} reg add ${desktop} /v DpiScalingVer /t REG_DWORD /d 0x1018 /f
+                  OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE set_result)
+endif()
 if(NOT set_result EQUAL 0)
   message(FATAL_ERROR "Wine could not set LogPixels to ${DPI}.")
 endif()
 set(ENV{MIRROR_GRAY_DPI} ${DPI})
 execute_process(COMMAND ${WINE} ${command} RESULT_VARIABLE result)
-execute_process(COMMAND ${WINE} reg delete ${desktop} /v LogPixels /f OUTPUT_QUIET ERROR_QUIET)
+foreach(value IN LISTS scaling_values)
+  execute_process(COMMAND ${WINE} reg delete ${desktop} /v ${value} /f OUTPUT_QUIET ERROR_QUIET)
+endforeach()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${command} at ${DPI} DPI: ${result}")
 endif()

@@ -9,7 +9,8 @@
 
 namespace win32_test {
 
-// The dots per inch that this process runs at: the system's, which Wine takes from LogPixels.
+// The dots per inch that this process runs at: the system's, which Wine takes from LogPixels
+// (and, from Wine 10 on, gives the monitors only with DpiScalingVer set, as the runs do).
 int SystemDpi();
 
 // A model length at `dpi`, rounded to the nearest device pixel.
