@@ -11,6 +11,13 @@ foreach(i RANGE 1 ${CMAKE_ARGC})
   endif()
 endforeach()
 
+# Wine 10 reads the DPI into its running server, so each change of it starts a fresh one, with
+# no pipe of this run's, as tools/wine-env.sh starts the first.
+function(restart_wine)
+  execute_process(COMMAND sh -c "wineserver -k; wineserver -w; wineserver -p </dev/null \
+                                 >/dev/null 2>&1 && '${WINE}' cmd /c exit </dev/null >/dev/null 2>&1")
+endfunction()
+
 set(desktop "HKCU\\Control Panel\\Desktop")
 # LogPixels is the system DPI, which Wine 8 gives every window. Wine 10 gives it to the monitors,
 # and so to per-monitor aware windows, only where DpiScalingVer says that the user chose the
@@ -30,10 +37,12 @@ if(NOT set_result EQUAL 0)
   message(FATAL_ERROR "Wine could not set LogPixels to ${DPI}.")
 endif()
 set(ENV{MIRROR_GRAY_DPI} ${DPI})
+restart_wine()
 execute_process(COMMAND ${WINE} ${command} RESULT_VARIABLE result)
 foreach(value IN LISTS scaling_values)
   execute_process(COMMAND ${WINE} reg delete ${desktop} /v ${value} /f OUTPUT_QUIET ERROR_QUIET)
 endforeach()
+restart_wine()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${command} at ${DPI} DPI: ${result}")
 endif()
