@@ -1,5 +1,7 @@
 #include "backends/win32/Dpi.h"
 
+#include "backends/win32/SystemFunction.h"
+
 namespace win32_backend {
 
 namespace {
@@ -7,9 +9,7 @@ namespace {
 // The program runs on Windows 7, which lacks the per-monitor functions: they are looked up.
 template <typename Function>
 Function* User32Function(const char* name) {
-  static const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  // Through void (*)(), the type that GCC lets stand for any function.
-  return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
+  return SystemFunction<Function>(L"user32.dll", name);
 }
 
 int ScreenDpi() {

@@ -30,7 +30,7 @@ import time
 # The X test's helpers are imported from the source tree, which must stay free of byte code.
 sys.dont_write_bytecode = True
 from window_e2e import (TRANSFORMS, WAIT_SECONDS, Failure, Screen, Session, area, check,
-                        first_difference, load_layout, wait_until)
+                        first_difference, load_layout, report, wait_until)
 
 SCREEN_SIZE = (1024, 768)
 BACKGROUND = (0x20, 0x40, 0x60)
@@ -277,15 +277,8 @@ def main():
     if len(arguments) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    started = time.monotonic()
-    try:
-        program, printer, bmp, plugin_folder = (os.path.abspath(path) for path in arguments)
-        run(program, load_layout(printer), read_bmp(bmp), plugin_folder)
-    except (Failure, subprocess.SubprocessError, OSError) as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"passed in {time.monotonic() - started:.1f} s")
-    return 0
+    program, printer, bmp, plugin_folder = (os.path.abspath(path) for path in arguments)
+    return report(lambda: run(program, load_layout(printer), read_bmp(bmp), plugin_folder))
 
 
 if __name__ == "__main__":

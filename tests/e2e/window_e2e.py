@@ -299,21 +299,26 @@ def run(program, layout, screenshot=None):
         print("ok closed, exit code 0; Qt's options changed nothing and opened nothing")
 
 
+def report(work):
+    """Runs `work` and prints the verdict that CTest reads; returns the exit code."""
+    started = time.monotonic()
+    try:
+        work()
+    except (Failure, subprocess.SubprocessError, OSError) as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    print(f"passed in {time.monotonic() - started:.1f} s")
+    return 0
+
+
 def main():
     arguments = sys.argv[1:]
     if len(arguments) not in (2, 4) or (len(arguments) == 4 and arguments[2] != "--screenshot"):
         print(__doc__, file=sys.stderr)
         return 2
     screenshot = os.path.abspath(arguments[3]) if len(arguments) == 4 else None
-    started = time.monotonic()
-    try:
-        layout = load_layout(os.path.abspath(arguments[1]))
-        run(os.path.abspath(arguments[0]), layout, screenshot)
-    except (Failure, subprocess.SubprocessError, OSError) as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"passed in {time.monotonic() - started:.1f} s")
-    return 0
+    return report(lambda: run(os.path.abspath(arguments[0]),
+                              load_layout(os.path.abspath(arguments[1])), screenshot))
 
 
 if __name__ == "__main__":

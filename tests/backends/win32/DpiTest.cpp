@@ -32,12 +32,8 @@ SIZE ClientSize(HWND window) {
   return {client.right, client.bottom};
 }
 
-// Everything of the window's layout that scales: the client area, every control's rectangle and
-// the font that each draws with.
-void ExpectLaidOutAt(const ProgramWindow& program, int dpi) {
-  const SIZE client = ClientSize(program.Window());
-  EXPECT_EQ(client.cx, Scaled(StoredClientSize().cx, dpi)) << "client width";
-  EXPECT_EQ(client.cy, Scaled(StoredClientSize().cy, dpi)) << "client height";
+// Every control's rectangle and the font that each draws with, at `dpi`.
+void ExpectControlsAt(const ProgramWindow& program, int dpi) {
   for (const ControlPlace& place : ControlPlaces()) {
     HWND control = program.WindowOf(place.name);
     EXPECT_EQ(BoundsInParent(control), Scaled(place.bounds, dpi)) << place.name;
@@ -46,6 +42,15 @@ void ExpectLaidOutAt(const ProgramWindow& program, int dpi) {
     EXPECT_EQ(font.lfHeight, Scaled(-11, dpi)) << place.name;
     EXPECT_EQ(std::wstring(font.lfFaceName), L"MS Shell Dlg") << place.name;
   }
+}
+
+// Everything of the window's layout that scales: the client area, every control's rectangle and
+// the font that each draws with.
+void ExpectLaidOutAt(const ProgramWindow& program, int dpi) {
+  const SIZE client = ClientSize(program.Window());
+  EXPECT_EQ(client.cx, Scaled(StoredClientSize().cx, dpi)) << "client width";
+  EXPECT_EQ(client.cy, Scaled(StoredClientSize().cy, dpi)) << "client height";
+  ExpectControlsAt(program, dpi);
 }
 
 // What an image area of the window shows at `dpi` with `picture` in it, on the form's colour.
@@ -120,13 +125,7 @@ TEST(DpiTest, AChangeOfDpiRescalesTheWindowAndDeletesTheOldFont) {
     RECT outer;
     GetWindowRect(program.Window(), &outer);
     EXPECT_TRUE(EqualRect(&outer, &suggested));
-    for (const ControlPlace& place : ControlPlaces()) {
-      HWND control = program.WindowOf(place.name);
-      EXPECT_EQ(BoundsInParent(control), Scaled(place.bounds, dpi)) << place.name;
-      LOGFONTW font{};
-      ASSERT_EQ(GetObjectW(FontOf(control), sizeof font, &font), int{sizeof font}) << place.name;
-      EXPECT_EQ(font.lfHeight, Scaled(-11, dpi)) << place.name;
-    }
+    ExpectControlsAt(program, dpi);
     EXPECT_EQ(GetObjectType(old_font), 0u) << "the font before the change is still there";
     const Capture left = PaintedClient(program.WindowOf(kPictureArea.name));
     EXPECT_EQ(Differences(left.pixels, Showing(picture, kPictureArea.bounds, left, dpi)), 0u);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "backends/win32/SystemFunction.h"
 #include "tests/backends/win32/ProgramWindow.h"
 
 // What the manifest that this executable shares with the program makes Windows do, seen from
@@ -14,16 +15,8 @@
 
 namespace {
 
+using win32_backend::SystemFunction;
 using win32_test::ProgramWindow;
-
-template <typename Function>
-Function* Lookup(const wchar_t* module, const char* name) {
-  HMODULE handle = LoadLibraryW(module);
-  if (handle == nullptr)
-    return nullptr;
-  // Through void (*)(), the type that GCC lets stand for any function.
-  return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(handle, name)));
-}
 
 // Only the Common Controls 6 button answers BCM_GETIDEALSIZE; the classic one of user32 leaves
 // it to DefWindowProc, which answers 0.
@@ -37,8 +30,8 @@ TEST(ManifestTest, TheButtonsAreCommonControls6Buttons) {
 }
 
 TEST(ManifestTest, TheButtonsWearTheSystemsVisualStyle) {
-  const auto is_theme_active = Lookup<BOOL WINAPI()>(L"uxtheme.dll", "IsThemeActive");
-  const auto window_theme = Lookup<HTHEME WINAPI(HWND)>(L"uxtheme.dll", "GetWindowTheme");
+  const auto is_theme_active = SystemFunction<BOOL WINAPI()>(L"uxtheme.dll", "IsThemeActive");
+  const auto window_theme = SystemFunction<HTHEME WINAPI(HWND)>(L"uxtheme.dll", "GetWindowTheme");
   ASSERT_NE(is_theme_active, nullptr);
   ASSERT_NE(window_theme, nullptr);
   if (!is_theme_active())
@@ -81,12 +74,13 @@ TEST(ManifestTest, AsksToRunWithTheRightsOfWhoeverStartsIt) {
 TEST(ManifestTest, TheProcessIsPerMonitorDpiAware) {
   using Context = DPI_AWARENESS_CONTEXT;
   const auto thread_context =
-      Lookup<Context WINAPI()>(L"user32.dll", "GetThreadDpiAwarenessContext");
-  const auto awareness_of =
-      Lookup<DPI_AWARENESS WINAPI(Context)>(L"user32.dll", "GetAwarenessFromDpiAwarenessContext");
+      SystemFunction<Context WINAPI()>(L"user32.dll", "GetThreadDpiAwarenessContext");
+  const auto awareness_of = SystemFunction<DPI_AWARENESS WINAPI(Context)>(
+      L"user32.dll", "GetAwarenessFromDpiAwarenessContext");
   const auto contexts_equal =
-      Lookup<BOOL WINAPI(Context, Context)>(L"user32.dll", "AreDpiAwarenessContextsEqual");
-  const auto is_valid = Lookup<BOOL WINAPI(Context)>(L"user32.dll", "IsValidDpiAwarenessContext");
+      SystemFunction<BOOL WINAPI(Context, Context)>(L"user32.dll", "AreDpiAwarenessContextsEqual");
+  const auto is_valid =
+      SystemFunction<BOOL WINAPI(Context)>(L"user32.dll", "IsValidDpiAwarenessContext");
   if (thread_context == nullptr || awareness_of == nullptr || contexts_equal == nullptr ||
       is_valid == nullptr)
     GTEST_SKIP() << "DPI awareness contexts came with Windows 10";
@@ -101,7 +95,7 @@ TEST(ManifestTest, TheProcessIsPerMonitorDpiAware) {
 // ntdll tells the truth to anyone.
 TEST(ManifestTest, TheRunningWindowsIsAmongTheSupportedOnes) {
   using RtlGetVersion = LONG WINAPI(OSVERSIONINFOW*);
-  const auto true_version = Lookup<RtlGetVersion>(L"ntdll.dll", "RtlGetVersion");
+  const auto true_version = SystemFunction<RtlGetVersion>(L"ntdll.dll", "RtlGetVersion");
   ASSERT_NE(true_version, nullptr);
   OSVERSIONINFOW truth{};
   truth.dwOSVersionInfoSize = sizeof(truth);

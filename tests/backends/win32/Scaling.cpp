@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "backends/win32/SystemFunction.h"
 #include "tests/support/ProgramTable.h"
 
 namespace win32_test {
@@ -11,9 +12,7 @@ namespace {
 using AdjustForDpi = BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT);
 
 AdjustForDpi* AdjustWindowRectExForDpi() {
-  // Through void (*)(), the type that GCC lets stand for any function.
-  return reinterpret_cast<AdjustForDpi*>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  return win32_backend::SystemFunction<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
 }
 
 }  // namespace
