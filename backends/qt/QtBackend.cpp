@@ -9,7 +9,7 @@
 
 #include "backends/qt/ButtonFace.h"
 #include "backends/qt/Display.h"
-#include "backends/qt/FormFace.h"
+#include "backends/qt/FormWidgetFace.h"
 #include "backends/qt/ImageFace.h"
 #include "backends/qt/QtText.h"
 #include "backends/qt/WindowIcon.h"
@@ -47,8 +47,8 @@ std::unique_ptr<Face> Showing(std::unique_ptr<Face> face) {
 }
 
 // The faces that the walk hands back are the ones this backend made.
-QWidget& ParentWidgetOf(::FormFace& form) {
-  return static_cast<FormFace&>(form).GetWindow();
+QWidget& ParentWidgetOf(FormFace& form) {
+  return static_cast<FormWidgetFace&>(form).GetWindow();
 }
 
 class QtBackend final : public Backend {
@@ -68,18 +68,18 @@ class QtBackend final : public Backend {
   }
 
   // Qt calls back into the model only at a press, which comes guarded.
-  std::unique_ptr<::FormFace> MakeFormFace(TForm& form, EventGuard&) override {
+  std::unique_ptr<FormFace> MakeFormFace(TForm& form, EventGuard&) override {
     // Qt aborts on a widget made before its application object.
     if (GuiApplication() == nullptr)
       throw Exception("The window system is not ready yet: call Initialize first.");
-    return Showing(std::make_unique<FormFace>(form));
+    return Showing(std::make_unique<FormWidgetFace>(form));
   }
 
-  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, ::FormFace& form) override {
+  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, FormFace& form) override {
     return Showing(std::make_unique<ImageFace>(image, ParentWidgetOf(form)));
   }
 
-  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, ::FormFace& form,
+  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, FormFace& form,
                                               std::function<void()> pressed) override {
     return Showing(std::make_unique<ButtonFace>(button, ParentWidgetOf(form), std::move(pressed)));
   }

@@ -15,7 +15,7 @@ std::wstring ButtonText(const std::string& caption) {
 
 }  // namespace
 
-ButtonFace::ButtonFace(const TButton& button, FormFace& form, std::function<void()> pressed)
+ButtonFace::ButtonFace(const TButton& button, FormWindowFace& form, std::function<void()> pressed)
     : button_(button), form_(form), id_(form.NextControlId()), pressed_(std::move(pressed)) {
   const ParentWindow parent = form.AsParent();
   const WindowPlace place = Place();

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "backends/win32/FormFace.h"
+#include "backends/win32/FormWindowFace.h"
 #include "backends/win32/WindowFace.h"
 #include "desktop/TButton.h"
 
@@ -14,7 +14,7 @@ namespace win32_backend {
 // window as BN_CLICKED, which hands them on to `pressed`.
 class ButtonFace final : public WindowFace {
  public:
-  ButtonFace(const TButton& button, FormFace& form, std::function<void()> pressed);
+  ButtonFace(const TButton& button, FormWindowFace& form, std::function<void()> pressed);
   ~ButtonFace() override;
 
   void Press() const { pressed_(); }
@@ -24,7 +24,7 @@ class ButtonFace final : public WindowFace {
 
  private:
   const TButton& button_;
-  FormFace& form_;
+  FormWindowFace& form_;
   int id_;
   std::function<void()> pressed_;
 };

@@ -62,7 +62,7 @@ BITMAPINFO DibOf(const ScaledPicture& picture) {
 
 }  // namespace
 
-ImageFace::ImageFace(const TImage& image, FormFace& form)
+ImageFace::ImageFace(const TImage& image, FormWindowFace& form)
     : image_(image),
       form_(form),
       colour_index_(form.AsParent().colour_index),

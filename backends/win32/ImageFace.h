@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "backends/win32/FormFace.h"
+#include "backends/win32/FormWindowFace.h"
 #include "backends/win32/WindowFace.h"
 #include "desktop/TImage.h"
 
@@ -13,7 +13,7 @@ namespace win32_backend {
 // only where the picture does not reach, so that nothing flickers.
 class ImageFace final : public WindowFace {
  public:
-  ImageFace(const TImage& image, FormFace& form);
+  ImageFace(const TImage& image, FormWindowFace& form);
   ~ImageFace() override;
 
   static void RegisterWindowClass();
@@ -30,7 +30,7 @@ class ImageFace final : public WindowFace {
   void Paint(HWND window, HDC dc) const;
 
   const TImage& image_;
-  FormFace& form_;
+  FormWindowFace& form_;
   int colour_index_;
   EventGuard& guard_;
   HFONT font_ = nullptr;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "backends/win32/ButtonFace.h"
-#include "backends/win32/FormFace.h"
+#include "backends/win32/FormWindowFace.h"
 #include "backends/win32/ImageFace.h"
 #include "backends/win32/MessageLoop.h"
 #include "backends/win32/Win32Text.h"
@@ -19,8 +19,8 @@ namespace win32_backend {
 namespace {
 
 // The faces that the walk hands back are the ones this backend made.
-FormFace& Own(::FormFace& form) {
-  return static_cast<FormFace&>(form);
+FormWindowFace& Own(FormFace& form) {
+  return static_cast<FormWindowFace&>(form);
 }
 
 class Win32Backend final : public Backend {
@@ -34,22 +34,22 @@ class Win32Backend final : public Backend {
     // system's visual style. Without it they are still buttons, drawn the classic way.
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    FormFace::RegisterWindowClass();
+    FormWindowFace::RegisterWindowClass();
     ImageFace::RegisterWindowClass();
   }
 
-  std::unique_ptr<::FormFace> MakeFormFace(TForm& form, EventGuard& guard) override {
-    auto face = std::make_unique<FormFace>(form, loop_, guard);
+  std::unique_ptr<FormFace> MakeFormFace(TForm& form, EventGuard& guard) override {
+    auto face = std::make_unique<FormWindowFace>(form, loop_, guard);
     if (!IsWindow(main_window_))
       main_window_ = face->Handle();
     return face;
   }
 
-  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, ::FormFace& form) override {
+  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, FormFace& form) override {
     return std::make_unique<ImageFace>(image, Own(form));
   }
 
-  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, ::FormFace& form,
+  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, FormFace& form,
                                               std::function<void()> pressed) override {
     return std::make_unique<ButtonFace>(button, Own(form), std::move(pressed));
   }

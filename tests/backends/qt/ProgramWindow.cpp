@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "app/AppResources.h"
-#include "backends/qt/FormFace.h"
+#include "backends/qt/FormWidgetFace.h"
 #include "backends/qt/QtBackend.h"
 #include "backends/qt/WidgetFace.h"
 #include "tests/backends/qt/ScreenPixels.h"

@@ -19,9 +19,9 @@ class ButtonFace;
 // on it uses, and which hands the presses of its buttons on to them by their ids. It and its
 // controls are scaled to the dots per inch of the monitor that shows it, again when it is moved
 // to a monitor of another.
-class FormFace final : public WindowFace, public ::FormFace {
+class FormWindowFace final : public WindowFace, public FormFace {
  public:
-  FormFace(const TForm& form, MessageLoop& loop, EventGuard& guard);
+  FormWindowFace(const TForm& form, MessageLoop& loop, EventGuard& guard);
 
   static void RegisterWindowClass();
 

@@ -1,4 +1,4 @@
-#include "backends/qt/FormFace.h"
+#include "backends/qt/FormWidgetFace.h"
 
 #include <cstddef>
 
@@ -8,33 +8,33 @@
 
 namespace qt_backend {
 
-FormFace::FormFace(const TForm& form) : WidgetFace(form, new FormWindow) {
+FormWidgetFace::FormWidgetFace(const TForm& form) : WidgetFace(form, new FormWindow) {
   GetWindow().setAutoFillBackground(true);
 }
 
-FormWindow& FormFace::GetWindow() const {
+FormWindow& FormWidgetFace::GetWindow() const {
   return static_cast<FormWindow&>(*GetWidget());
 }
 
-const TForm& FormFace::GetForm() const {
+const TForm& FormWidgetFace::GetForm() const {
   return static_cast<const TForm&>(GetControl());
 }
 
-void FormFace::BoundsChanged() {
+void FormWidgetFace::BoundsChanged() {
   const TForm& form = GetForm();
   GetWindow().SetOuterBounds(
       QRect(form.GetLeft(), form.GetTop(), form.GetWidth(), form.GetHeight()));
 }
 
 // Tab's round is Qt's focus chain; the focus set now is the one the window opens with.
-void FormFace::OrderTabStops(const std::vector<const TControl*>& stops) {
+void FormWidgetFace::OrderTabStops(const std::vector<const TControl*>& stops) {
   for (std::size_t i = 1; i < stops.size(); ++i)
     QWidget::setTabOrder(&WidgetOf(*stops[i - 1]), &WidgetOf(*stops[i]));
   if (!stops.empty())
     WidgetOf(*stops.front()).setFocus();
 }
 
-void FormFace::ContentChanged() {
+void FormWidgetFace::ContentChanged() {
   const TForm& form = GetForm();
   FormWindow& window = GetWindow();
   window.setWindowTitle(ToQString(form.GetCaption()));

@@ -10,9 +10,9 @@
 namespace qt_backend {
 
 // A form's face: its own top-level window, whose title, colours and font are the form's.
-class FormFace final : public WidgetFace, public ::FormFace {
+class FormWidgetFace final : public WidgetFace, public FormFace {
  public:
-  explicit FormFace(const TForm& form);
+  explicit FormWidgetFace(const TForm& form);
 
   // The window has no parent widget, so it lives exactly as long as the face.
   FormWindow& GetWindow() const;

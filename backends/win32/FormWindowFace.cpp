@@ -1,4 +1,4 @@
-#include "backends/win32/FormFace.h"
+#include "backends/win32/FormWindowFace.h"
 
 #include <algorithm>
 #include <array>
@@ -60,7 +60,7 @@ int ColourIndexOf(TColor colour) {
 
 }  // namespace
 
-FormFace::FormFace(const TForm& form, MessageLoop& loop, EventGuard& guard)
+FormWindowFace::FormWindowFace(const TForm& form, MessageLoop& loop, EventGuard& guard)
     : form_(form),
       loop_(loop),
       guard_(guard),
@@ -82,24 +82,24 @@ FormFace::FormFace(const TForm& form, MessageLoop& loop, EventGuard& guard)
   }
 }
 
-void FormFace::RegisterWindowClass() {
+void FormWindowFace::RegisterWindowClass() {
   const auto icon = static_cast<HICON>(LoadImageW(ProgramInstance(), L"MAINICON", IMAGE_ICON,
                                                   GetSystemMetrics(SM_CXICON),
                                                   GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
   const auto small_icon = static_cast<HICON>(
       LoadImageW(ProgramInstance(), L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                  GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-  RegisterFaceClass(kClassName, FaceWindowProc<FormFace>, icon, small_icon);
+  RegisterFaceClass(kClassName, FaceWindowProc<FormWindowFace>, icon, small_icon);
 }
 
-ParentWindow FormFace::AsParent() const {
+ParentWindow FormWindowFace::AsParent() const {
   return {Handle(), font_.get(), ColourIndexOf(form_.GetColor())};
 }
 
 // The stored outer size is one for the frame at 96 DPI. The client area that it leaves is what
 // scales, and the frame at the window's DPI goes around that: a thicker frame takes nothing
 // from the controls.
-WindowPlace FormFace::Place() const {
+WindowPlace FormWindowFace::Place() const {
   const RECT model_frame = FrameAround(kStyle, kExStyle, kModelDpi);
   const int client_width = form_.GetWidth() - model_frame.left - model_frame.right;
   const int client_height = form_.GetHeight() - model_frame.top - model_frame.bottom;
@@ -109,7 +109,7 @@ WindowPlace FormFace::Place() const {
           Scaled(client_height, dpi_) + frame.top + frame.bottom};
 }
 
-void FormFace::ScaleTo(int dpi) {
+void FormWindowFace::ScaleTo(int dpi) {
   dpi_ = dpi;
   FontHandle font = CreateFormFont(form_.GetFont(), dpi_);
   for (WindowFace* control : controls_) {
@@ -121,7 +121,7 @@ void FormFace::ScaleTo(int dpi) {
 }
 
 // The window was moved to a monitor of another DPI, or that monitor's DPI was changed.
-void FormFace::OnDpiChanged(HWND window, WPARAM wparam, LPARAM lparam) {
+void FormWindowFace::OnDpiChanged(HWND window, WPARAM wparam, LPARAM lparam) {
   ScaleTo(LOWORD(wparam));
   const auto* suggested = reinterpret_cast<const RECT*>(lparam);
   SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
@@ -129,16 +129,16 @@ void FormFace::OnDpiChanged(HWND window, WPARAM wparam, LPARAM lparam) {
   RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-void FormFace::ContentChanged() {
+void FormWindowFace::ContentChanged() {
   if (!SetWindowTextW(Handle(), Utf16(form_.GetCaption()).c_str()))
     ThrowLastError("Windows could not show the window's caption \"" + form_.GetCaption() + "\"");
 }
 
 // Windows' Tab follows the z-order, which is the creation order: the stops were made in their
 // order, and the window hands the focus to the first when it gets it (OnSetFocus).
-void FormFace::OrderTabStops(const std::vector<const TControl*>&) {}
+void FormWindowFace::OrderTabStops(const std::vector<const TControl*>&) {}
 
-LRESULT FormFace::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT FormWindowFace::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
       OnCommand(wparam, lparam);
@@ -167,7 +167,7 @@ LRESULT FormFace::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-void FormFace::OnCommand(WPARAM wparam, LPARAM lparam) {
+void FormWindowFace::OnCommand(WPARAM wparam, LPARAM lparam) {
   const auto from = reinterpret_cast<HWND>(lparam);
   if (HIWORD(wparam) != BN_CLICKED || from == nullptr)
     return;
@@ -177,7 +177,7 @@ void FormFace::OnCommand(WPARAM wparam, LPARAM lparam) {
 }
 
 // Enter presses the button that has the focus, as in a dialog whose default button follows it.
-LRESULT FormFace::OnGetDefaultId(HWND window) const {
+LRESULT FormWindowFace::OnGetDefaultId(HWND window) const {
   HWND focused = GetFocus();
   if (focused == nullptr || GetParent(focused) != window ||
       !(SendMessageW(focused, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) {
@@ -186,14 +186,14 @@ LRESULT FormFace::OnGetDefaultId(HWND window) const {
   return MAKELRESULT(GetDlgCtrlID(focused), DC_HASDEFID);
 }
 
-LRESULT FormFace::OnEraseBackground(HWND window, HDC dc) const {
+LRESULT FormWindowFace::OnEraseBackground(HWND window, HDC dc) const {
   RECT client;
   GetClientRect(window, &client);
   FillRect(dc, &client, GetSysColorBrush(ColourIndexOf(form_.GetColor())));
   return 1;
 }
 
-void FormFace::OnActivate(HWND window, WPARAM wparam) {
+void FormWindowFace::OnActivate(HWND window, WPARAM wparam) {
   if (LOWORD(wparam) != WA_INACTIVE)
     return;
   HWND focused = GetFocus();
@@ -201,7 +201,7 @@ void FormFace::OnActivate(HWND window, WPARAM wparam) {
     focused_control_ = focused;
 }
 
-void FormFace::OnSetFocus(HWND window) const {
+void FormWindowFace::OnSetFocus(HWND window) const {
   // Like a dialog, the window passes the focus on to a control: the one that had it last, or
   // the first in the tab order.
   HWND control = focused_control_;
