@@ -12,14 +12,3 @@ class EReadError : public Exception {
   EReadError(int line, std::string_view what)
       : Exception("Line " + std::to_string(line) + ": " + std::string(what)) {}
 };
-
-// A name as the messages quote it. Built by appending: g++ 12 takes `"'" + std::string(name)`
-// for an overlapping copy.
-inline std::string Quoted(std::string_view name) {
-  std::string quoted;
-  quoted.reserve(name.size() + 2);
-  quoted += '\'';
-  quoted += name;
-  quoted += '\'';
-  return quoted;
-}

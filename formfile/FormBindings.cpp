@@ -4,6 +4,7 @@
 
 #include "desktop/Exception.h"
 #include "formfile/EReadError.h"
+#include "formfile/MessageText.h"
 
 const PublishedField& FieldFor(const FormObject& object, const LoadContext& context) {
   for (const PublishedField& field : context.published.fields) {

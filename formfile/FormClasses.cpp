@@ -10,6 +10,7 @@
 #include "formfile/EReadError.h"
 #include "formfile/FormBindings.h"
 #include "formfile/FormNames.h"
+#include "formfile/MessageText.h"
 
 namespace {
 

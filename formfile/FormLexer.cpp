@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "formfile/EReadError.h"
+#include "formfile/MessageText.h"
 
 namespace {
 
@@ -25,12 +26,76 @@ bool IsControl(char c) {
   return byte < 0x20 || byte == 0x7F;
 }
 
+// Appended to `text`: g++ 12 takes `"byte " + Hex(c)` for an overlapping copy.
+void AppendHex(std::string& text, char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  constexpr char kHex[] = "0123456789ABCDEF";
+  text += "0x";
+  text += kHex[byte >> 4];
+  text += kHex[byte & 0xF];
+}
+
 std::string DescribeCharacter(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (byte > 0x20 && byte < 0x7F)
     return std::string("'") + c + "'";
-  constexpr char kHex[] = "0123456789ABCDEF";
-  return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0xF];
+  std::string described = "byte ";
+  AppendHex(described, c);
+  return described;
+}
+
+std::string DescribeBytes(std::string_view bytes) {
+  std::string described = bytes.size() == 1 ? "byte" : "bytes";
+  for (char c : bytes) {
+    described += ' ';
+    AppendHex(described, c);
+  }
+  return described;
+}
+
+bool IsContinuationAt(std::string_view text, std::size_t at) {
+  return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+// What makes the character at `at` no UTF-8 one, or nothing when it is one; `length` is set to
+// its bytes. Overlong forms, UTF-16 surrogates and code points past U+10FFFF count as faults:
+// each face would show them as something other than what the definition seems to say.
+std::string Utf8FaultAt(std::string_view text, std::size_t at, std::size_t& length) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 1)
+    return {};
+  if (length == 0)
+    return DescribeBytes(text.substr(at, 1)) + " begins no character";
+  if (lead >= 0xF8)
+    return DescribeBytes(text.substr(at, 1)) + " is never part of UTF-8";
+  char32_t code = lead & (0x7F >> length);
+  for (std::size_t next = 1; next < length; ++next) {
+    if (!IsContinuationAt(text, at + next)) {
+      return "the character begun by " + DescribeBytes(text.substr(at, 1)) + " is cut short";
+    }
+    code = code << 6 | (static_cast<unsigned char>(text[at + next]) & 0x3F);
+  }
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const std::string bytes = DescribeBytes(text.substr(at, length));
+  if (code < kShortest[length])
+    return bytes + " are an overlong form";
+  if (code >= 0xD800 && code <= 0xDFFF)
+    return bytes + " are a UTF-16 surrogate";
+  if (code > 0x10FFFF)
+    return bytes + " lie past U+10FFFF";
+  return {};
+}
+
+// Every face hands captions on as UTF-8; a stray byte would fail there, far from the line that
+// holds it.
+void CheckUtf8(std::string_view contents, int line) {
+  std::size_t length = 0;
+  for (std::size_t at = 0; at < contents.size(); at += length) {
+    const std::string fault = Utf8FaultAt(contents, at, length);
+    if (!fault.empty())
+      throw EReadError(line, "a string that is not UTF-8: " + fault);
+  }
 }
 
 // A number of a million digits should not make a message of a million characters.
@@ -164,6 +229,7 @@ Token FormLexer::ReadString() {
         continue;
       }
       ++position_;
+      CheckUtf8(contents, line_);
       return Token{TokenKind::kString, std::move(contents), 0, line_};
     }
     if (IsControl(c)) {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 // The words of a window definition's text. Integers are 32-bit with an optional sign. Strings
-// are single-quoted UTF-8 in which '' stands for one quote. Names may be dotted, as in
-// Font.Name. Outside strings only ASCII is allowed.
+// are single-quoted UTF-8 in which '' stands for one quote; each piece of a joined string is
+// UTF-8 on its own. Names may be dotted, as in Font.Name. Outside strings only ASCII is allowed.
 
 enum class TokenKind { kName, kInteger, kString, kSymbol, kEndOfLine, kEndOfText };
 

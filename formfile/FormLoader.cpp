@@ -7,6 +7,7 @@
 #include "formfile/FormBindings.h"
 #include "formfile/FormClasses.h"
 #include "formfile/FormParser.h"
+#include "formfile/MessageText.h"
 #include "formfile/PropertySetters.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "formfile/FormNames.h"
 
 #include "desktop/Exception.h"
-#include "formfile/EReadError.h"
+#include "formfile/MessageText.h"
 
 namespace {
 

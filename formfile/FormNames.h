@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +13,3 @@ TColor ColourNamed(std::string_view name);
 bool BooleanNamed(std::string_view name);
 std::uint8_t CharsetNamed(std::string_view name);
 TFontStyles FontStylesNamed(const std::vector<std::string>& elements);
-
-// The names of a table's entries as a message lists them: "a, b, c".
-template <class Entry>
-std::string NamesOf(std::span<const Entry> entries) {
-  std::string names;
-  for (const Entry& entry : entries)
-    names += (names.empty() ? "" : ", ") + std::string(entry.name);
-  return names;
-}

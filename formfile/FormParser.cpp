@@ -6,6 +6,7 @@
 
 #include "formfile/EReadError.h"
 #include "formfile/FormLexer.h"
+#include "formfile/MessageText.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "formfile/EReadError.h"
+#include "formfile/MessageText.h"
 
 namespace {
 

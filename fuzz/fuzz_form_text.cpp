@@ -75,6 +75,43 @@ bool HasControlCharacter(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
+// UTF-8 as RFC 3629 tables it, written apart from the reader's own check: the second byte's range
+// depends on the first, which rules out overlong forms, surrogates and code points past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto byte = [&](std::size_t offset) {
+      return static_cast<unsigned char>(text[at + offset]);
+    };
+    const unsigned char lead = byte(0);
+    std::size_t length = 4;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      low = lead == 0xE0 ? 0xA0 : 0x80;
+      high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      low = lead == 0xF0 ? 0x90 : 0x80;
+      high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+      return false;
+    }
+    if (length > text.size() - at)
+      return false;
+    for (std::size_t offset = 1; offset < length; ++offset) {
+      const bool second = offset == 1;
+      if (byte(offset) < (second ? low : 0x80) || byte(offset) > (second ? high : 0xBF))
+        return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
 // The tree holds only what the grammar allows, and every line it names exists in the text.
 void RequireWellFormed(const FormObject& object, int lines) {
   Require(object.line >= 1 && object.line <= lines, "an object's line lies in the text");
@@ -86,6 +123,7 @@ void RequireWellFormed(const FormObject& object, int lines) {
     Require(value.kind != FormValueKind::kIdentifier || IsPath(value.text), "a name value");
     Require(value.kind != FormValueKind::kString || !HasControlCharacter(value.text),
             "no control characters in a string");
+    Require(value.kind != FormValueKind::kString || IsUtf8(value.text), "a string is UTF-8");
     Require(std::all_of(value.elements.begin(), value.elements.end(),
                         [](const std::string& element) { return IsPath(element); }),
             "set elements are names");

@@ -3,8 +3,10 @@
 
 The seeds are the program's own window definition and picture, small valid bitmaps of every
 layout the reader takes, and each broken input the reader tests name, so that fuzzing starts
-from every path the tests already know. The folders are rewritten from scratch; run this again
-after changing a table here and commit the result.
+from every path the tests already know. A seed whose name begins with "broken-" must be refused,
+every other one must be read; FuzzCorpusTest holds the committed seeds to that, and to the
+shipped definition. The folders are rewritten from scratch; run this again after changing the
+window definition or a table here, and commit the result.
 
 Usage: make-fuzz-corpus.py
 """
@@ -123,8 +125,9 @@ VALID_TEXTS = {
     "nested-32": nested(32),
 }
 
-# The cases of FormParserTest.MisplacedWordsAreReportedWithTheirLine and
-# FormLexerTest.MalformedWordsAreReportedWithTheirLine, and one level too deep.
+# The cases of FormParserTest.MisplacedWordsAreReportedWithTheirLine,
+# FormLexerTest.MalformedWordsAreReportedWithTheirLine and AStringThatIsNotUtf8IsReportedWithItsLine,
+# and one level too deep.
 BROKEN_TEXTS = [
     "",
     "\n\nend\n",
@@ -162,6 +165,10 @@ BROKEN_TEXTS = [
     "object A: T\n  Left = 12px\nend",
     "object A: T\n  Width = 1.5\nend",
     "object A: T\n  Font. = 1\nend",
+    b"object A: T\n  Caption = '\x80\xC0\xAF\xED'\nend",
+    b"object A: T\n  Caption = '\xC0\xAF \xE0\x9F\xBF \xF0\x8F\xBF\xBF'\nend",
+    b"object A: T\n  Caption = '\xED\xA0\x80 \xF4\x90\x80\x80'\nend",
+    b"object A: T\n  Caption = '\xE2\x82' + '\xAC'\nend",
     nested(33),
 ]
 
@@ -198,6 +205,7 @@ DEFINITION_FAULTS = [
      "    Picture.Resource = 'PICTURE'\n    object Inner: TImage\n    end\n  end\n"),
     ("'PICTURE'", "'NOPE'"),
     ("'PICTURE'", "'TFORM1'"),
+    ("    Caption = '좌우대칭'\n", b"    Caption = '\x80\xC0\xAF\xED'\n"),
 ]
 
 # Loads that succeed in other ways than the shipped definition does.
@@ -208,9 +216,13 @@ DEFINITION_VARIANTS = [
 ]
 
 
+def as_bytes(text):
+    return text.encode("utf-8") if isinstance(text, str) else text
+
+
 def replaced(old, new):
-    assert TEXT.count(old) >= 1, old
-    return TEXT.replace(old, new, 1).encode("utf-8")
+    assert DEFINITION.count(as_bytes(old)) >= 1, old
+    return DEFINITION.replace(as_bytes(old), as_bytes(new), 1)
 
 
 def write(target, name, data):
@@ -238,9 +250,9 @@ def main():
     for name in ("24-7x5-padded", "32-3x2-top-down-v5", "32-2x2-top-down-v4"):
         write("fuzz_form_load", f"Unit1-with-{name}", DEFINITION + PICTURE_SEPARATOR +
               VALID_BMPS[name])
-    write("fuzz_form_load", "Unit1-with-half-a-picture",
+    write("fuzz_form_load", "broken-half-a-picture",
           DEFINITION + PICTURE_SEPARATOR + VALID_BMPS["24-7x5-padded"][:70])
-    write("fuzz_form_load", "Unit1-with-a-broken-picture",
+    write("fuzz_form_load", "broken-picture-with-bit-fields",
           DEFINITION + PICTURE_SEPARATOR + BROKEN_BMPS["bit-fields"])
     for number, (old, new) in enumerate(DEFINITION_VARIANTS, 1):
         write("fuzz_form_load", f"valid-{number:02}.form", replaced(old, new))

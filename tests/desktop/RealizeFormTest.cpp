@@ -11,6 +11,7 @@
 #include "desktop/TApplication.h"
 #include "formfile/StoredForms.h"
 #include "tests/support/RecordingBackend.h"
+#include "tests/support/ThrowsMessage.h"
 
 namespace {
 
@@ -72,14 +73,9 @@ TEST_F(RealizeFormTest, AnUnknownControlIsReportedByNameBeforeAnyFaceIsMade) {
   form_.Add<TImage>("Picture");
   form_.Add<TLabel>("Label1");
 
-  try {
-    RealizeForm(form_, application_);
-    FAIL() << "no exception";
-  } catch (const Exception& exception) {
-    EXPECT_EQ(exception.Message(),
-              "The window cannot show its part 'Label1': this version of the program has no "
-              "face for that kind of control.");
-  }
+  EXPECT_THROW_MESSAGE(RealizeForm(form_, application_), Exception,
+                       "The window cannot show its part 'Label1': this version of the program "
+                       "has no face for that kind of control.");
   EXPECT_TRUE(backend_.made.empty());
 }
 
@@ -102,12 +98,7 @@ TEST_F(RealizeFormTest, APressIsGuardedAndTheFirstForeignExceptionIsHeld) {
   EXPECT_EQ(backend_.messages, std::vector<std::string>{"Not enough memory."});
   EXPECT_GE(backend_.loop_ends, 1);
   EventGuard& guard = application_.GetEventGuard();
-  try {
-    guard.RethrowPending();
-    ADD_FAILURE() << "nothing was held";
-  } catch (const std::logic_error& error) {
-    EXPECT_STREQ(error.what(), "the first slip");
-  }
+  EXPECT_THROW_MESSAGE(guard.RethrowPending(), std::logic_error, "the first slip");
   EXPECT_NO_THROW(guard.RethrowPending()) << "what is held is raised once";
 }
 

@@ -59,4 +59,50 @@ TEST(FormLexerTest, MalformedWordsAreReportedWithTheirLine) {
   }
 }
 
+// Overlong forms, surrogates and code points past U+10FFFF would each reach a face as something
+// else than the definition seems to say, so they are faults like a stray byte.
+TEST(FormLexerTest, AStringThatIsNotUtf8IsReportedWithItsLine) {
+  struct Case {
+    std::string_view caption;
+    std::string_view fault;
+  };
+  const Case cases[] = {
+      {"'\x80\xC0\xAF\xED'", "byte 0x80 begins no character"},
+      {"'a\xBF'", "byte 0xBF begins no character"},
+      {"'\xC0\xAF'", "bytes 0xC0 0xAF are an overlong form"},
+      {"'\xC1\xBF'", "bytes 0xC1 0xBF are an overlong form"},
+      {"'\xE0\x9F\xBF'", "bytes 0xE0 0x9F 0xBF are an overlong form"},
+      {"'\xF0\x8F\xBF\xBF'", "bytes 0xF0 0x8F 0xBF 0xBF are an overlong form"},
+      {"'\xED\xA0\x80'", "bytes 0xED 0xA0 0x80 are a UTF-16 surrogate"},
+      {"'\xED\xBF\xBF'", "bytes 0xED 0xBF 0xBF are a UTF-16 surrogate"},
+      {"'\xF4\x90\x80\x80'", "bytes 0xF4 0x90 0x80 0x80 lie past U+10FFFF"},
+      {"'\xF7\xBF\xBF\xBF'", "bytes 0xF7 0xBF 0xBF 0xBF lie past U+10FFFF"},
+      {"'\xF8\x88\x80\x80\x80'", "byte 0xF8 is never part of UTF-8"},
+      {"'\xFF'", "byte 0xFF is never part of UTF-8"},
+      {"'\xE2\x82'", "the character begun by byte 0xE2 is cut short"},
+      {"'\xE2\x82"
+       "x'",
+       "the character begun by byte 0xE2 is cut short"},
+      {"'\xF0\x9F\x98'''", "the character begun by byte 0xF0 is cut short"},
+      // A joined string's pieces are read one by one.
+      {"'ok \xEC\xA2\x8C' + '\xC3' + '\xA9'", "the character begun by byte 0xC3 is cut short"},
+  };
+  for (const Case& broken : cases) {
+    const std::string text = "object A: T\n  Caption = " + std::string(broken.caption) + "\nend";
+    EXPECT_THROW_MESSAGE(TokensOf(text), EReadError,
+                         "Line 2: a string that is not UTF-8: " + std::string(broken.fault))
+        << broken.caption;
+  }
+}
+
+TEST(FormLexerTest, StringsKeepEveryUtf8CharacterAsWritten) {
+  // The first and last character of each length, and those beside the surrogates.
+  const std::string characters =
+      "~\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF\xF0\x90\x80\x80"
+      "\xF4\x8F\xBF\xBF";
+  const std::vector<Token> tokens = TokensOf("'" + characters + "'");
+  ASSERT_EQ(tokens.front().kind, TokenKind::kString);
+  EXPECT_EQ(tokens.front().text, characters);
+}
+
 }  // namespace

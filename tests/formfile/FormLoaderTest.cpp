@@ -145,6 +145,9 @@ TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
       {"  Left = 1\n", "  Left 1\n", "Line 2: expected '=' after the property name 'Left'"},
       {"  Left = 1\n", "  Left = 2147483648\n", "Line 2: the number 2147483648 is out of range"},
       {"  end\nend\n", "  end\n", "Line 12: missing 'end' of the object 'Mini' begun on line 1"},
+      {"    OnClick = Button1Click\n",
+       "    Caption = '\x80\xC0\xAF\xED'\n    OnClick = Button1Click\n",
+       "Line 10: a string that is not UTF-8: byte 0x80 begins no character"},
       // Classes.
       {"Mini: TMini", "Mini: TMaxi",
        "Line 1: the definition is of class 'TMaxi', but the form is a TMini"},

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <string>
@@ -10,71 +11,122 @@
 #include "pixels/RowKernels.h"
 #include "pixels/RowPaths.h"
 #include "tests/support/Pictures.h"
-#include "transforms/Transforms.h"
 
 namespace {
 
-// Hashed words: neighbouring bytes differ and all 256 values turn up in every byte of a pixel,
-// so that a pixel moved to the wrong place, a byte taken from the wrong pixel or a changed
-// fourth byte shows.
-std::uint32_t MixedWord(std::uint32_t n) {
-  n = (n ^ (n >> 16)) * 0x45D9F3Bu;
-  n = (n ^ (n >> 16)) * 0x45D9F3Bu;
-  return n ^ (n >> 16);
-}
+// How a row function is reached: through a path's own table, or through the entry point the
+// transforms and the bitmap call while the path is taken.
+enum class Reach { kPathTable, kEntryPoint };
 
-std::vector<Pixel32> MixedPixels(int width, int height) {
-  std::vector<Pixel32> pixels(static_cast<std::size_t>(width) * height);
-  for (std::size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = MixedWord(static_cast<std::uint32_t>(i + width));
-  return pixels;
-}
-
-std::vector<std::byte> MixedBytes(std::size_t count, std::uint32_t seed) {
-  std::vector<std::byte> bytes(count);
-  for (std::size_t i = 0; i < count; ++i)
-    bytes[i] = static_cast<std::byte>(MixedWord(static_cast<std::uint32_t>(i) + seed));
+// The bytes of `values`, for comparing what row functions of every kind write.
+template <class Value>
+std::vector<std::byte> BytesOf(const std::vector<Value>& values) {
+  std::vector<std::byte> bytes(values.size() * sizeof(Value));
+  if (!bytes.empty())
+    std::memcpy(bytes.data(), values.data(), bytes.size());
   return bytes;
 }
 
-// Narrow and wide, odd and even, on both sides of 4- and 8-pixel vectors, and the sizes of the
-// program's picture areas; odd heights give the half turn its middle row.
-constexpr int kSides[] = {0, 1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33};
-constexpr int kAreaSides[][2] = {{336, 391}, {391, 336}};
+template <class Value>
+std::vector<Value> Mixed(std::size_t count, std::uint32_t seed) {
+  std::vector<Value> values(count);
+  const std::vector<std::byte> bytes = MixedBytes(count * sizeof(Value), seed);
+  if (!bytes.empty())
+    std::memcpy(values.data(), bytes.data(), bytes.size());
+  return values;
+}
 
-struct NamedTransform {
+// What one row function writes for `width` pixels of mixed data. Each row is its own allocation,
+// exactly as long as the row, so that under AddressSanitizer a form that reads or writes one
+// byte too far fails.
+using RowRun = std::vector<std::byte> (*)(const RowPath& path, int width, Reach reach);
+
+template <auto kMember, auto kEntryPoint>
+auto FunctionOf(const RowPath& path, Reach reach) {
+  return reach == Reach::kEntryPoint ? kEntryPoint : path.*kMember;
+}
+
+// A row rewritten in place.
+template <auto kMember, auto kEntryPoint>
+std::vector<std::byte> InPlace(const RowPath& path, int width, Reach reach) {
+  std::vector<Pixel32> row = MixedPixels(width, width);
+  const RowPathOverride taking(path);
+  FunctionOf<kMember, kEntryPoint>(path, reach)(row.data(), width);
+  return BytesOf(row);
+}
+
+// Two distinct rows rewritten together.
+template <auto kMember, auto kEntryPoint>
+std::vector<std::byte> TwoRows(const RowPath& path, int width, Reach reach) {
+  std::vector<Pixel32> upper = MixedPixels(width, width);
+  std::vector<Pixel32> lower = MixedPixels(width, width + 1000);
+  const RowPathOverride taking(path);
+  FunctionOf<kMember, kEntryPoint>(path, reach)(upper.data(), lower.data(), width);
+  std::vector<std::byte> bytes = BytesOf(upper);
+  const std::vector<std::byte> lower_bytes = BytesOf(lower);
+  bytes.insert(bytes.end(), lower_bytes.begin(), lower_bytes.end());
+  return bytes;
+}
+
+// A row converted into another one, which starts out holding mixed data too, so that a value
+// left unwritten shows; the units are each row's elements per pixel.
+template <class Source, class Target>
+std::vector<std::byte> Convert(void (*convert)(const Source*, Target*, int), const RowPath& path,
+                               int width, int source_units, int target_units) {
+  const auto count = static_cast<std::size_t>(width);
+  const std::vector<Source> source = Mixed<Source>(source_units * count, width);
+  std::vector<Target> target = Mixed<Target>(target_units * count, width + 1);
+  const RowPathOverride taking(path);
+  convert(source.data(), target.data(), width);
+  return BytesOf(target);
+}
+
+template <auto kMember, auto kEntryPoint, int kSourceUnits, int kTargetUnits>
+std::vector<std::byte> Converting(const RowPath& path, int width, Reach reach) {
+  return Convert(FunctionOf<kMember, kEntryPoint>(path, reach), path, width, kSourceUnits,
+                 kTargetUnits);
+}
+
+struct RowFunction {
   const char* name;
-  Transform transform;
+  RowRun run;
 };
-constexpr NamedTransform kTransforms[] = {{"MirrorLeftRight", MirrorLeftRight},
-                                          {"MirrorTopBottom", MirrorTopBottom},
-                                          {"MirrorDiagonal", MirrorDiagonal},
-                                          {"ConvertToGray", ConvertToGray}};
 
-std::vector<Pixel32> Transformed(const RowPath& path, Transform transform, int width, int height) {
-  RowPathOverride taking(path);
-  auto bitmap = MakeBitmap(width, height, MixedPixels(width, height));
-  transform(*bitmap);
-  return PixelsOf(*bitmap);
+// Every row function of a path, one line each, with its entry point.
+constexpr RowFunction kRowFunctions[] = {
+    {"reverse", InPlace<&RowPath::reverse, ReverseRow>},
+    {"swap", TwoRows<&RowPath::swap, SwapRows>},
+    {"swap_reversed", TwoRows<&RowPath::swap_reversed, SwapRowsReversed>},
+    {"gray", InPlace<&RowPath::gray, GrayRow>},
+    {"expand_24_to_32", Converting<&RowPath::expand_24_to_32, Expand24To32Row, 3, 4>},
+};
+
+// A row function with no line above would go untested in every path but the one this CPU takes.
+static_assert(sizeof(RowPath) ==
+                  sizeof(RowPath::name) + std::size(kRowFunctions) * sizeof(RowPath::reverse),
+              "every row function of RowPath needs its line in kRowFunctions");
+
+std::vector<int> Widths() {
+  std::vector<int> widths(std::begin(kEdgeSides), std::end(kEdgeSides));
+  widths.insert(widths.end(), {40, 41, 42, 43, 44, 45, 46, 47, 63, 64, 65, 336, 391});
+  return widths;
 }
 
-void ExpectSameAsPlain(const RowPath& path, int width, int height) {
+// The plain path is the reference of the others; what holds the plain path itself to the
+// transforms' own references is TransformsTest.
+TEST(RowPathsTest, EveryRowFunctionOfEveryPathWritesThePlainBytesAndStaysInItsRows) {
   const RowPath& plain = RunnableRowPaths().front();
-  for (const NamedTransform& t : kTransforms) {
-    ASSERT_EQ(Transformed(path, t.transform, width, height),
-              Transformed(plain, t.transform, width, height))
-        << path.name << " " << t.name << " on " << width << " x " << height;
-  }
-}
-
-TEST(RowPathsTest, EveryPathTransformsPicturesExactlyAsThePlainOne) {
-  for (const RowPath& path : RunnableRowPaths()) {
-    for (int width : kSides) {
-      for (int height : kSides)
-        ExpectSameAsPlain(path, width, height);
+  for (const RowFunction& function : kRowFunctions) {
+    for (const RowPath& path : RunnableRowPaths()) {
+      for (int width : Widths()) {
+        const std::vector<std::byte> expected = function.run(plain, width, Reach::kPathTable);
+        EXPECT_EQ(function.run(path, width, Reach::kPathTable), expected)
+            << path.name << " " << function.name << " on " << width << " pixels";
+        EXPECT_EQ(function.run(path, width, Reach::kEntryPoint), expected)
+            << path.name << " " << function.name << " on " << width
+            << " pixels, through its entry point";
+      }
     }
-    for (const auto& [width, height] : kAreaSides)
-      ExpectSameAsPlain(path, width, height);
   }
 }
 
@@ -83,27 +135,6 @@ TEST(RowPathsTest, ThePlainPathComesFirstAndNamesTellThePathsApart) {
   for (const RowPath& path : RunnableRowPaths())
     EXPECT_TRUE(names.insert(path.name).second) << path.name;
   EXPECT_STREQ(RunnableRowPaths().front().name, "plain");
-}
-
-// Source and target are exactly as long as the row, so that under AddressSanitizer a path
-// reading or writing one byte too far fails. The rows go through the real entry point, as the
-// bitmap calls it.
-TEST(RowPathsTest, EveryExpansionPathWritesThePlainBytesAndStaysInTheRow) {
-  const RowPath& plain = RunnableRowPaths().front();
-  std::vector<int> widths(std::begin(kSides), std::end(kSides));
-  widths.insert(widths.end(), {40, 41, 42, 43, 44, 45, 46, 47, 336, 391});
-  for (const RowPath& path : RunnableRowPaths()) {
-    RowPathOverride taking(path);
-    for (int width : widths) {
-      const auto count = static_cast<std::size_t>(width);
-      const std::vector<std::byte> source = MixedBytes(3 * count, width);
-      std::vector<std::byte> expected(4 * count);
-      std::vector<std::byte> written = MixedBytes(4 * count, width + 1);
-      plain.expand_24_to_32(source.data(), expected.data(), width);
-      Expand24To32Row(source.data(), written.data(), width);
-      EXPECT_EQ(written, expected) << path.name << " on " << width << " pixels";
-    }
-  }
 }
 
 }  // namespace

@@ -43,6 +43,30 @@ std::vector<Pixel32> PixelsNumbered(const std::vector<int>& numbers) {
   return pixels;
 }
 
+namespace {
+
+std::uint32_t MixedWord(std::uint32_t n) {
+  n = (n ^ (n >> 16)) * 0x45D9F3Bu;
+  n = (n ^ (n >> 16)) * 0x45D9F3Bu;
+  return n ^ (n >> 16);
+}
+
+}  // namespace
+
+std::vector<Pixel32> MixedPixels(std::size_t count, std::uint32_t seed) {
+  std::vector<Pixel32> pixels(count);
+  for (std::size_t i = 0; i < count; ++i)
+    pixels[i] = MixedWord(static_cast<std::uint32_t>(i) + seed);
+  return pixels;
+}
+
+std::vector<std::byte> MixedBytes(std::size_t count, std::uint32_t seed) {
+  std::vector<std::byte> bytes(count);
+  for (std::size_t i = 0; i < count; ++i)
+    bytes[i] = static_cast<std::byte>(MixedWord(static_cast<std::uint32_t>(i) + seed));
+  return bytes;
+}
+
 std::vector<Pixel32> PixelsOf(const TBitmap& bitmap) {
   const int bytes_per_pixel = BytesPerPixel(bitmap.GetPixelFormat());
   std::vector<Pixel32> pixels;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,16 @@ Pixel32 NumberedPixel(int n);
 std::vector<Pixel32> NumberedPixels(int count);
 // The numbered pixels in the order the given numbers list them.
 std::vector<Pixel32> PixelsNumbered(const std::vector<int>& numbers);
+
+// Hashed words and bytes: neighbours differ and all 256 values turn up in every byte of a pixel,
+// so that a pixel moved to the wrong place, a byte taken from the wrong pixel or a changed
+// fourth byte shows. `seed` tells sequences of one length apart.
+std::vector<Pixel32> MixedPixels(std::size_t count, std::uint32_t seed);
+std::vector<std::byte> MixedBytes(std::size_t count, std::uint32_t seed);
+
+// Sides of rows and pictures for the row paths: narrow and wide, odd and even, on both sides of
+// 4- and 8-pixel vectors; odd heights give the half turn its middle row.
+inline constexpr int kEdgeSides[] = {0, 1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33};
 
 // Every pixel of a bitmap, rows top to bottom, read as 32-bit words (a 24-bit bitmap reads with
 // a fourth byte of 0).

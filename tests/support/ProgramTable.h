@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "tests/support/Bounds.h"
+#include "tests/support/TransformReferences.h"
 #include "transforms/Transforms.h"
 
 // The program's main window as its definition lays it out, written down once for every test
@@ -29,6 +30,7 @@ struct ProgramButton {
   Transform transform;
   // The transform's name in code, for test names and messages.
   const char* transform_name;
+  TransformReference reference;
   Bounds bounds;
 };
 
@@ -47,15 +49,29 @@ inline constexpr std::array<ProgramButton, 4> kProgramButtons = {{
      "좌우대칭",
      MirrorLeftRight,
      "MirrorLeftRight",
+     MirroredLeftRight,
      {32, 424, 75, 25}},
     {"Button2",
      &TForm1::Button2,
      "상하대칭",
      MirrorTopBottom,
      "MirrorTopBottom",
+     MirroredTopBottom,
      {120, 424, 75, 25}},
-    {"Button3", &TForm1::Button3, "대각대칭", MirrorDiagonal, "MirrorDiagonal", {208, 424, 75, 25}},
-    {"Button4", &TForm1::Button4, "Gray", ConvertToGray, "ConvertToGray", {292, 424, 75, 25}},
+    {"Button3",
+     &TForm1::Button3,
+     "대각대칭",
+     MirrorDiagonal,
+     "MirrorDiagonal",
+     TurnedHalfway,
+     {208, 424, 75, 25}},
+    {"Button4",
+     &TForm1::Button4,
+     "Gray",
+     ConvertToGray,
+     "ConvertToGray",
+     Grayed,
+     {292, 424, 75, 25}},
 }};
 
 // Every control of the window by name with its bounds: the two images, then the buttons.

@@ -5,6 +5,7 @@
 #include "desktop/Exception.h"
 #include "desktop/PixelMemory.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ProgramTable.h"
 #include "transforms/Transforms.h"
 
 namespace {
@@ -41,7 +42,9 @@ class ApplyTransformTest : public testing::Test {
 };
 
 TEST_F(ApplyTransformTest, ShowsEachTransformOfTheSourceAndLeavesTheSourceAlone) {
-  for (Transform transform : {MirrorLeftRight, MirrorTopBottom, MirrorDiagonal, ConvertToGray}) {
+  for (const ProgramButton& button : kProgramButtons) {
+    const Transform transform = button.transform;
+    SCOPED_TRACE(button.transform_name);
     ApplyTransform(source_, result_, transform);
 
     const TBitmap& shown = result_.GetPicture().GetBitmap();

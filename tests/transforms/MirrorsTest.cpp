@@ -69,38 +69,4 @@ INSTANTIATE_TEST_SUITE_P(
                                {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}}),
     [](const testing::TestParamInfo<MirrorCase>& info) { return info.param.name; });
 
-// Each mirror, applied twice, gives the picture back; and every pixel lands where the mirror's
-// own formula says, on odd and even sizes, the sizes of the built-in picture included.
-TEST(MirrorsTest, FollowTheirFormulaAndUndoThemselves) {
-  struct Mirror {
-    Transform transform;
-    int (*source_x)(int x, int width);
-    int (*source_y)(int y, int height);
-  };
-  const Mirror mirrors[] = {
-      {MirrorLeftRight, [](int x, int w) { return w - 1 - x; }, [](int y, int) { return y; }},
-      {MirrorTopBottom, [](int x, int) { return x; }, [](int y, int h) { return h - 1 - y; }},
-      {MirrorDiagonal, [](int x, int w) { return w - 1 - x; },
-       [](int y, int h) { return h - 1 - y; }},
-  };
-  const int sizes[][2] = {{2, 2}, {7, 9}, {8, 16}, {17, 33}, {336, 391}};
-  for (const Mirror& mirror : mirrors) {
-    for (const auto& [width, height] : sizes) {
-      const std::vector<Pixel32> source = NumberedPixels(width * height);
-      auto bitmap = MakeBitmap(width, height, source);
-      mirror.transform(*bitmap);
-      const std::vector<Pixel32> once = PixelsOf(*bitmap);
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-          const int from = mirror.source_y(y, height) * width + mirror.source_x(x, width);
-          ASSERT_EQ(once[y * width + x], source[from])
-              << width << "x" << height << " at " << x << "," << y;
-        }
-      }
-      mirror.transform(*bitmap);
-      EXPECT_EQ(PixelsOf(*bitmap), source) << width << "x" << height;
-    }
-  }
-}
-
 }  // namespace
