@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoDisplayCase{"none", nullptr, nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY"},
         NoDisplayCase{"x_server_gone", ":32701", nullptr, nullptr,
                       "no X server answers at DISPLAY \":32701\""},
+        NoDisplayCase{"display_misspelt", "32701", nullptr, nullptr,
+                      "DISPLAY \"32701\" is not the name of an X display"},
         NoDisplayCase{"compositor_gone", nullptr, "mirror-gray-test-no-compositor", nullptr,
                       "no Wayland compositor answers at WAYLAND_DISPLAY"},
         NoDisplayCase{"both_gone", ":32701", "mirror-gray-test-no-compositor", nullptr,
