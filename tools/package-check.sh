@@ -32,6 +32,18 @@ appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 desktop-file-validate "$unpacked"/usr/share/applications/mirror-gray.desktop
 echo "desktop entry valid"
 
+# The manual page in a UTF-8 locale and in the C one, whose character set has no Hangul: troff
+# must find a glyph for every character in both (lintian reads it in UTF-8 only).
+page=$unpacked/usr/share/man/man1/mirror-gray.1.gz
+for locale in C.UTF-8 C; do
+  complaints=$(LANG=$locale LC_ALL=$locale man --warnings -l "$page" 2>&1 >/dev/null)
+  if [ -n "$complaints" ]; then
+    echo "$page in the $locale locale: $complaints" >&2
+    exit 1
+  fi
+done
+echo "manual page renders in the C.UTF-8 and C locales"
+
 binary=$unpacked/usr/bin/mirror-gray
 # The other three lines say "no" or "unknown", for reasons outside the program: it makes no call
 # that fortification could check (see packaging/lintian-overrides); it has no stack frame large
