@@ -1,7 +1,9 @@
 # Optimised builds are hardened the way Debian builds its packages: a stack protector, checked
 # copies of the C library's buffer functions, stack clash and control-flow protection, a
 # position-independent executable, and relocations made read-only after binding them all at
-# start-up. A flag is used only where the compiler takes it, so the Windows cross-build keeps
+# start-up. Every build has Debian's warnings about format strings and build dates, and optimised
+# ones its mapping of the source folder, so that the folder a build ran in shows nowhere in what
+# it makes. A flag is used only where the compiler takes it, so the Windows cross-build keeps
 # those that apply there; the linker's ELF options are for Linux alone.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
@@ -18,6 +20,26 @@ function(mirror_gray_harden flag)
     add_link_options("$<${MIRROR_GRAY_OPTIMISED}:${flag}>")
   endif()
 endfunction()
+
+# mirror_gray_compile_with([OPTIMISED] FLAG...): compiles with the FLAGs, which only make sense
+# together, when the compiler has them; in every build or, with OPTIMISED, in the optimised ones.
+function(mirror_gray_compile_with)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "OPTIMISED" "" "")
+  list(JOIN arg_UNPARSED_ARGUMENTS " " flags)
+  string(MAKE_C_IDENTIFIER "MIRROR_GRAY_CXX_HAS ${flags}" available)
+  check_cxx_compiler_flag("${flags}" ${available})
+  if(${available} AND arg_OPTIMISED)
+    add_compile_options("$<${MIRROR_GRAY_OPTIMISED}:${arg_UNPARSED_ARGUMENTS}>")
+  elseif(${available})
+    add_compile_options(${arg_UNPARSED_ARGUMENTS})
+  endif()
+endfunction()
+
+mirror_gray_compile_with(-Wformat -Werror=format-security)
+mirror_gray_compile_with(-Wdate-time)
+# __FILE__ and the debug information name files from the top of the source tree, as Debian's
+# reproducible builds do.
+mirror_gray_compile_with(OPTIMISED -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 
 mirror_gray_harden(-fstack-protector-strong)
 mirror_gray_harden(-fstack-clash-protection)

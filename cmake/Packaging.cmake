@@ -1,10 +1,11 @@
 # Installation in the usual places, and a .deb through CPack.
 include(GNUInstallDirs)
 
-# Stand-ins until the program has a home: the AppStream id is that home's domain reversed, and
-# software centres fetch the screenshot from there.
+# Stand-ins until the program has a home: the AppStream ids of the developer and the program are
+# that home's domain reversed, and software centres fetch the screenshot from there.
 set(MIRROR_GRAY_HOMEPAGE "https://mirror-gray.invalid")
-set(MIRROR_GRAY_APPSTREAM_ID invalid.mirror_gray.mirror_gray)
+set(MIRROR_GRAY_DEVELOPER_ID invalid.mirror_gray)
+set(MIRROR_GRAY_APPSTREAM_ID ${MIRROR_GRAY_DEVELOPER_ID}.mirror_gray)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(generated ${PROJECT_BINARY_DIR}/packaging)
 
@@ -63,6 +64,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon.svg
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${generated}/mirror-gray.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${generated}/changelog.gz ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME mirror-gray)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mirror-gray)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the .deb from the release build and checks it as Debian would: lintian with no error
-# or warning, the AppStream metainfo and the desktop entry valid, and the installed program
-# hardened (position-independent, stack protector, read-only relocations, immediate binding).
+# Builds the .deb from the release build and checks it as Debian would: lintian with no tag at all,
+# pedantic and informational ones included, the AppStream metainfo and the desktop entry valid,
+# and the installed program hardened (position-independent, stack protector, read-only
+# relocations, immediate binding).
 # Run ./test's release stage first, or pass another configured build directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,11 +18,13 @@ deb=$(ls "$build"/mirror-gray_*.deb)
 dpkg-deb -x "$deb" "$unpacked"
 
 echo "lintian $deb"
-# lintian looks at E, W and I tags alike; only the first two fail the check.
-report=$(lintian --info --fail-on none "$deb" 2>/dev/null)
+# Every tag fails the check, down to the pedantic and experimental ones. The one override that
+# the package carries is shown (O:) with its reason (N:), for the reader to judge.
+report=$(lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none \
+         "$deb" 2>/dev/null)
 echo "${report:-no tags}"
-if grep -q '^[EW]: ' <<<"$report"; then
-  echo "lintian reports errors or warnings" >&2
+if grep -q '^[EWIPXC]: ' <<<"$report"; then
+  echo "lintian reports tags" >&2
   exit 1
 fi
 
@@ -29,7 +32,24 @@ appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 desktop-file-validate "$unpacked"/usr/share/applications/mirror-gray.desktop
 echo "desktop entry valid"
 
+# The manual page in a UTF-8 locale and in the C one, whose character set has no Hangul: troff
+# must find a glyph for every character in both (lintian reads it in UTF-8 only).
+page=$unpacked/usr/share/man/man1/mirror-gray.1.gz
+for locale in C.UTF-8 C; do
+  complaints=$(LANG=$locale LC_ALL=$locale man --warnings -l "$page" 2>&1 >/dev/null)
+  if [ -n "$complaints" ]; then
+    echo "$page in the $locale locale: $complaints" >&2
+    exit 1
+  fi
+done
+echo "manual page renders in the C.UTF-8 and C locales"
+
 binary=$unpacked/usr/bin/mirror-gray
+# The other three lines say "no" or "unknown", for reasons outside the program: it makes no call
+# that fortification could check (see packaging/lintian-overrides); it has no stack frame large
+# enough for stack clash probes; and Debian's own C start files (Scrt1.o, crti.o, crtn.o) carry no
+# control-flow protection note, so the linker marks no program built on Debian 12 or 13 with it,
+# /usr/bin/ls included, though the code is compiled for it.
 hardening=$(hardening-check "$binary" || true)
 echo "$hardening"
 for feature in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' \

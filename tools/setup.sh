@@ -29,6 +29,60 @@ if [[ "$(locale charmap 2>/dev/null)" != "UTF-8" ]]; then
   export LC_ALL=C.UTF-8
 fi
 
+# How long ./run and ./test wait for another package manager to let go of the package database:
+# unattended upgrades hold it for minutes on a freshly booted desktop.
+PACKAGE_LOCK_TIMEOUT=1800
+
+# The process that holds one of the package manager's locks, as "NAME (process PID)", or nothing.
+package_lock_holder() {
+  local lock inode pid
+  for lock in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock \
+              /var/cache/apt/archives/lock; do
+    inode=$(stat -c %i "$lock" 2>/dev/null) || continue
+    # /proc/locks names each locked file MAJOR:MINOR:INODE after the process that holds it;
+    # lines with "->" are processes still waiting for the lock.
+    pid=$(awk -v file=":$inode" '!/->/ { for (i = 2; i <= NF; i++)
+            if ($i ~ (file "$")) { print $(i - 1); exit } }' /proc/locks 2>/dev/null)
+    if [ -n "$pid" ]; then
+      echo "$(cat "/proc/$pid/comm" 2>/dev/null || echo another program) (process $pid)"
+      return 0
+    fi
+  done
+}
+
+# Says who holds the package manager's locks, if anyone does, and waits for them to be let go.
+wait_for_package_locks() {
+  local holder waited=0
+  holder=$(package_lock_holder)
+  [ -z "$holder" ] && return 0
+  echo "Waiting for $holder to finish with the package manager" \
+    "(up to $((PACKAGE_LOCK_TIMEOUT / 60)) minutes) ..." >&2
+  while [ -n "$holder" ]; do
+    if [ "$waited" -ge "$PACKAGE_LOCK_TIMEOUT" ]; then
+      echo "$holder still holds the package manager's lock after $((waited / 60)) minutes;" \
+        "run this again once it has finished." >&2
+      exit 1
+    fi
+    sleep 2
+    waited=$((waited + 2))
+    holder=$(package_lock_holder)
+  done
+  echo "The package manager is free again." >&2
+}
+
+# apt-get ARGUMENTS...: as root, once no other package manager holds the package database. apt-get
+# itself waits for dpkg's lock, should another take it in between, but not for that of its lists.
+apt_get() {
+  while true; do
+    wait_for_package_locks
+    if as_root env DEBIAN_FRONTEND=noninteractive \
+         apt-get -o DPkg::Lock::Timeout="$PACKAGE_LOCK_TIMEOUT" "$@"; then
+      return 0
+    fi
+    [ -n "$(package_lock_holder)" ] || return 1
+  done
+}
+
 missing_packages() {
   local package
   for package in "$@"; do
@@ -65,7 +119,7 @@ ensure_packages() {
     exit 1
   fi
   echo "Installing ${missing[*]} ..."
-  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq; then
+  if ! apt_get update -qq; then
     echo "apt-get update failed; check the package sources and the network, then run this again." >&2
     exit 1
   fi
@@ -75,8 +129,7 @@ ensure_packages() {
     echo "This release ($(release_name)) has no package ${unknown[*]}; the project needs it." >&2
     exit 1
   fi
-  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-       "${missing[@]}" >/dev/null; then
+  if ! apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
     echo "apt-get could not install: ${missing[*]} (its messages are above)." >&2
     exit 1
   fi

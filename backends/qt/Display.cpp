@@ -1,12 +1,16 @@
 #include "backends/qt/Display.h"
 
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -18,6 +22,11 @@
 namespace qt_backend {
 
 namespace {
+
+// libxcb's XCB_CONN_CLOSED_PARSE_ERR and XCB_CONN_CLOSED_INVALID_SCREEN: a DISPLAY that names
+// no display, and one whose screen the server lacks.
+constexpr int kXcbParseError = 5;
+constexpr int kXcbInvalidScreen = 6;
 
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -69,18 +78,87 @@ bool WaylandCompositorAnswers() {
   return true;
 }
 
-// Connects as the xcb plugin would, from DISPLAY and XAUTHORITY, and leaves.
-bool XServerAnswers() {
+// What is written to the standard error stream while one of these lives, kept from the terminal.
+class StderrCapture {
+ public:
+  StderrCapture() : file_(memfd_create("mirror-gray-stderr", MFD_CLOEXEC)), saved_(dup(2)) {
+    std::fflush(stderr);
+    if (file_ >= 0 && saved_ >= 0)
+      dup2(file_, 2);
+  }
+  ~StderrCapture() {
+    Restore();
+    if (file_ >= 0)
+      close(file_);
+  }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  std::string Text() {
+    Restore();
+    std::string text;
+    char buffer[512];
+    for (off_t at = 0;;) {
+      const ssize_t got = file_ < 0 ? 0 : pread(file_, buffer, sizeof buffer, at);
+      if (got <= 0)
+        break;
+      text.append(buffer, static_cast<std::size_t>(got));
+      at += got;
+    }
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0)
+      return;
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+  int file_;
+  int saved_;
+};
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// Connects as the xcb plugin would, from DISPLAY and XAUTHORITY, and leaves. An X server that
+// answers but refuses the connection tells why on the standard error stream, through libxcb;
+// that reason goes into the program's own message instead.
+std::optional<std::string> WhyXServerUnusable() {
   const SharedLibrary library("libxcb.so.1");
   auto* connect = library.Find<void*(const char*, int*)>("xcb_connect");
   auto* has_error = library.Find<int(void*)>("xcb_connection_has_error");
+  auto* get_setup = library.Find<const void*(void*)>("xcb_get_setup");
+  auto* roots_length = library.Find<int(const void*)>("xcb_setup_roots_length");
   auto* disconnect = library.Find<void(void*)>("xcb_disconnect");
-  if (connect == nullptr || has_error == nullptr || disconnect == nullptr)
-    return false;
-  void* connection = connect(nullptr, nullptr);
-  const bool answers = has_error(connection) == 0;
+  const std::string display = "DISPLAY \"" + Variable("DISPLAY") + "\"";
+  if (connect == nullptr || has_error == nullptr || get_setup == nullptr ||
+      roots_length == nullptr || disconnect == nullptr)
+    return "no X server answers at " + display + " (libxcb is missing)";
+  int screen = 0;
+  StderrCapture server_says;
+  void* connection = connect(nullptr, &screen);
+  const std::string refusal = Trimmed(server_says.Text());
+  const int error = has_error(connection);
+  // Qt would take a screen that is not there as one that is, and abort.
+  const int screens = error == 0 ? roots_length(get_setup(connection)) : 0;
   disconnect(connection);
-  return answers;
+  if (error == 0 && screen < screens)
+    return std::nullopt;
+  if (error == 0 || error == kXcbInvalidScreen)
+    return "the X server at " + display + " has no screen " + std::to_string(screen) +
+           " (its screens are numbered from 0)";
+  if (error == kXcbParseError)
+    return display + " is not the name of an X display, such as \":0\"";
+  if (!refusal.empty())
+    return "the X server at " + display + " refused the connection (\"" + refusal +
+           "\"): XAUTHORITY must name the X authority file of the user whose desktop it is";
+  return "no X server answers at " + display;
 }
 
 // The folders Qt looks for platform plugins in, QT_PLUGIN_PATH's among them.
@@ -130,8 +208,8 @@ std::optional<std::string> WhyUnusable(const std::string& platform) {
   if (IsWayland(platform) && !WaylandCompositorAnswers())
     return "no Wayland compositor answers at WAYLAND_DISPLAY \"" + Variable("WAYLAND_DISPLAY") +
            "\"";
-  if (platform == "xcb" && !XServerAnswers())
-    return "no X server answers at DISPLAY \"" + Variable("DISPLAY") + "\"";
+  if (platform == "xcb")
+    return WhyXServerUnusable();
   return std::nullopt;
 }
 

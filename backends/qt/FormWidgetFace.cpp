@@ -1,12 +1,61 @@
 #include "backends/qt/FormWidgetFace.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstddef>
+#include <optional>
 
 #include "backends/qt/FormAppearance.h"
 #include "backends/qt/QtText.h"
 #include "desktop/Exception.h"
+#include "desktop/Placement.h"
 
 namespace qt_backend {
+
+namespace {
+
+ScreenRect ScreenRectOf(const QRect& rect) {
+  return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+// The screen that holds the most of the stored window, as the window manager would say it is on.
+const QScreen* ScreenHolding(const QRect& outer) {
+  const QScreen* holding = nullptr;
+  qint64 most = 0;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect shared = screen->geometry().intersected(outer);
+    const qint64 area = qint64{shared.width()} * shared.height();
+    if (area > most) {
+      holding = screen;
+      most = area;
+    }
+  }
+  return holding;
+}
+
+// The work area of the screen that the window was stored on, or of the main screen where it was
+// stored on none that is there now; none on Wayland, where the compositor places the window.
+std::optional<QRect> WorkAreaFor(const QRect& outer) {
+  if (QGuiApplication::platformName().startsWith(u"wayland"))
+    return std::nullopt;
+  const QScreen* screen = ScreenHolding(outer);
+  if (screen == nullptr)
+    screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr)
+    return std::nullopt;
+  return screen->availableGeometry();
+}
+
+// The stored bounds are the window's outer ones, frame included, and so is what is placed.
+QRect Placed(const QRect& outer) {
+  const std::optional<QRect> work_area = WorkAreaFor(outer);
+  if (!work_area)
+    return outer;
+  const ScreenRect placed = PlaceOnWorkArea(ScreenRectOf(outer), ScreenRectOf(*work_area));
+  return {placed.left, placed.top, placed.width, placed.height};
+}
+
+}  // namespace
 
 FormWidgetFace::FormWidgetFace(const TForm& form) : WidgetFace(form, new FormWindow) {
   GetWindow().setAutoFillBackground(true);
@@ -23,7 +72,7 @@ const TForm& FormWidgetFace::GetForm() const {
 void FormWidgetFace::BoundsChanged() {
   const TForm& form = GetForm();
   GetWindow().SetOuterBounds(
-      QRect(form.GetLeft(), form.GetTop(), form.GetWidth(), form.GetHeight()));
+      Placed(QRect(form.GetLeft(), form.GetTop(), form.GetWidth(), form.GetHeight())));
 }
 
 // Tab's round is Qt's focus chain; the focus set now is the one the window opens with.

@@ -9,7 +9,9 @@
 
 namespace qt_backend {
 
-// A form's face: its own top-level window, whose title, colours and font are the form's.
+// A form's face: its own top-level window, whose title, colours and font are the form's. Where the
+// window system lets a program place its windows (not on Wayland), the window opens where it was
+// stored, moved onto the work area of its screen by the layer's rule where it would not fit.
 class FormWidgetFace final : public WidgetFace, public FormFace {
  public:
   explicit FormWidgetFace(const TForm& form);

@@ -11,6 +11,7 @@
 #include "backends/qt/Display.h"
 #include "backends/qt/FormWidgetFace.h"
 #include "backends/qt/ImageFace.h"
+#include "backends/qt/QtNotices.h"
 #include "backends/qt/QtText.h"
 #include "backends/qt/WindowIcon.h"
 #include "desktop/Exception.h"
@@ -59,6 +60,7 @@ class QtBackend final : public Backend {
   // A host that made its own application object, such as a test, keeps it.
   void Initialize(const ResourceStore& resources) override {
     if (QCoreApplication::instance() == nullptr) {
+      notices_ = std::make_unique<QuietQtNotices>();
       ChoosePlatform();
       application_ = std::make_unique<QApplication>(qt_argc_, qt_argv_.data());
     }
@@ -113,6 +115,8 @@ class QtBackend final : public Backend {
   int qt_argc_ = 1;
   std::array<char*, 2> qt_argv_{program_path_.data(), nullptr};
   MessageSink messages_;
+  // Made before the application object, which says its notices as it starts, and kept after it.
+  std::unique_ptr<QuietQtNotices> notices_;
   std::unique_ptr<QApplication> application_;
 };
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Runs the built program under a real Wayland compositor, weston, with no X display in its
 environment: the window must show the picture, each button's click its transform, and the close
-button of the title bar must end the program with 0. Then the environments it must refuse, each
-with one line on the terminal and exit code 1, never an abort: a Wayland session where Qt lacks its
-Wayland plugin, and no display at all. Where the plugin is missing but an X display is there too,
-the window opens on X without a word.
+button of the title bar must end the program with 0, and the program must have said nothing,
+though started without a locale. Where Wayland and X both answer, the window opens on Wayland.
+Then the environments it must refuse, each with one line on the terminal and exit code 1, never
+an abort: a Wayland session where Qt lacks its Wayland plugin, a DISPLAY naming a screen that the
+X server lacks, an X server that refuses the connection, and no display at all. Where the plugin
+is missing but an X display is there too, the window opens on X without a word.
 
 Weston's headless back end has no seat, so nothing could click there; weston runs on its X11 back
 end instead, with the pixman renderer, on a virtual X display that only weston uses. Screenshots
@@ -167,9 +169,15 @@ def close_button(screen, client):
     raise Failure("the window's title bar shows no close button")
 
 
+def without_locale(env):
+    """`env` with no locale set, as on a freshly booted system, about which Qt has a notice."""
+    return {key: value for key, value in env.items()
+            if key not in ("LANG", "LANGUAGE") and not key.startswith("LC_")}
+
+
 def run_under_weston(session, program, layout, picture):
-    app = session.start([program], env=session.wayland_env(), stdout=subprocess.DEVNULL,
-                        stderr=subprocess.PIPE)
+    app = session.start([program], env=without_locale(session.wayland_env()),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     client = []
 
     def shown():
@@ -209,7 +217,24 @@ def run_under_weston(session, program, layout, picture):
         raise Failure("the program did not end after its close button was pressed") from None
     errors = app.stderr.read().decode(errors="replace")
     check(exit_code == 0, f"the program ended with {exit_code}: {errors}")
-    print("ok closed by its close button, exit code 0")
+    check(errors == "", f"a program that starts and ends well says nothing, but it said {errors!r}")
+    print("ok closed by its close button, exit code 0, nothing said")
+
+
+def on_wayland_where_x_answers_too(session, program, layout, picture):
+    """With WAYLAND_DISPLAY and DISPLAY both set, the window opens on Wayland, as Qt prefers."""
+    app = session.start([program], env=session.wayland_env(with_x=True),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    wait_until("the window showing the picture under weston",
+               lambda: find_client(session.wayland_screenshot(), layout, picture))
+    check(not session.run(["xdotool", "search", "--name", f"^{layout.caption}$"]),
+          "the window opened on X too")
+    check(app.poll() is None, f"the program ended with {app.poll()}")
+    app.terminate()
+    app.wait(timeout=WAIT_SECONDS)
+    errors = app.stderr.read().decode(errors="replace")
+    check(errors == "", f"the program said {errors!r}")
+    print("ok Wayland and X both there: the window opens on Wayland, nothing said")
 
 
 def without_wayland_plugin(command, plugin_folder, scratch):
@@ -222,6 +247,24 @@ def without_wayland_plugin(command, plugin_folder, scratch):
     return ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
             'mount --bind "$1" "$2" && shift 2 && exec "$@"', "sh", copy, plugin_folder,
             *command]
+
+
+def write_xauthority(path, cookie):
+    """An X authority file that gives `cookie` for every display, in libXau's format."""
+    field = lambda data: struct.pack(">H", len(data)) + data
+    family_wild = 0xFFFF
+    with open(path, "wb") as file:
+        file.write(struct.pack(">H", family_wild) + field(b"") + field(b"") +
+                   field(b"MIT-MAGIC-COOKIE-1") + field(cookie))
+
+
+def start_guarded_display(session):
+    """An X server that lets in only the clients that show it a cookie; `session`'s environment
+    names it without one."""
+    server_authority = os.path.join(session.runtime_dir.name, "server-authority")
+    write_xauthority(server_authority, os.urandom(16))
+    session.start_display(SCREEN_SIZE, options=("-auth", server_authority))
+    session.env["XAUTHORITY"] = os.path.join(session.runtime_dir.name, "no-such-authority")
 
 
 def namespaces_work():
@@ -252,14 +295,18 @@ def x_window_without_a_word(what, session, command, env):
 
 
 def run(program, layout, picture, plugin_folder):
-    with WestonSession(program) as session:
+    # Each environment in which the program must refuse to start: what it is, the command, its
+    # environment and what the one line must say.
+    refusals = []
+    with WestonSession(program) as session, Session(program) as guarded:
         session.start_weston()
         run_under_weston(session, program, layout, picture)
+        on_wayland_where_x_answers_too(session, program, layout, picture)
 
         if namespaces_work():
             command = without_wayland_plugin([program], plugin_folder, session.runtime_dir.name)
-            refuses("Wayland only, no Wayland plugin", command, session.wayland_env(),
-                    "qt6-wayland")
+            refusals.append(("Wayland only, no Wayland plugin", command, session.wayland_env(),
+                             "qt6-wayland"))
             x_window_without_a_word("no Wayland plugin, X there too", session, command,
                                     session.wayland_env(with_x=True))
         else:
@@ -267,9 +314,21 @@ def run(program, layout, picture, plugin_folder):
         x_window_without_a_word("no compositor at WAYLAND_DISPLAY, X there", session, [program],
                                 {**session.env, "WAYLAND_DISPLAY": "mirror-gray-e2e-none"})
 
-    no_display = {key: value for key, value in os.environ.items()
-                  if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    refuses("no display at all", [program], no_display, "neither DISPLAY nor WAYLAND_DISPLAY")
+        # The X server has one screen, screen 0.
+        missing_screen = session.env["DISPLAY"] + ".1"
+        refusals.append(("DISPLAY names a screen the X server lacks", [program],
+                         {**session.env, "DISPLAY": missing_screen},
+                         f'the X server at DISPLAY "{missing_screen}" has no screen 1'))
+        start_guarded_display(guarded)
+        refusals.append(("the X server refuses the connection", [program], guarded.env,
+                         f'the X server at DISPLAY "{guarded.env["DISPLAY"]}" refused the '
+                         f'connection ("Authorization required'))
+        refusals.append(("no display at all", [program],
+                         {key: value for key, value in os.environ.items()
+                          if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")},
+                         "neither DISPLAY nor WAYLAND_DISPLAY"))
+        for what, command, env, reason in refusals:
+            refuses(what, command, env, reason)
 
 
 def main():

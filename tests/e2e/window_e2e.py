@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Runs the built program on a virtual X display with a real window manager, clicks each button
 with the mouse and checks the pixels on screen; then closes the window through the window
-manager and expects the program to end with 0.
+manager and expects the program to end with 0, having said nothing, though started without a
+locale and without XDG_RUNTIME_DIR. Then the window on a screen that holds it whole where it is
+stored, one too small for that and one at 200 %: each time it must show whole on the screen, where
+it is stored or moved the least that makes it fit.
 
 The program takes no arguments, so it is started with some of Qt's own options, which must change
 nothing: -qwindowtitle (the caption is checked), -reverse (the layout is), and -stylesheet naming a
@@ -70,11 +73,12 @@ class Session:
         self.processes.append(process)
         return process
 
-    def start_display(self, size=(1280, 1024)):
+    def start_display(self, size=(1280, 1024), options=()):
         # Xvfb picks a free display number itself and tells it through a pipe.
         read_end, write_end = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size[0]}x{size[1]}x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+                    "-nolisten", "tcp", *options], pass_fds=(write_end,),
+                   stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = wait_until("the X server", pipe.readline).strip()
@@ -244,6 +248,14 @@ def close_and_wait(session, app):
         raise Failure("the program did not end after its window was closed") from None
     errors = app.stderr.read().decode(errors="replace")
     check(exit_code == 0, f"the program ended with {exit_code}: {errors}")
+    check(errors == "", f"a program that starts and ends well says nothing, but it said {errors!r}")
+
+
+def bare_environment(env):
+    """`env` as a freshly booted system or `sudo` leaves it: no locale and no XDG_RUNTIME_DIR,
+    about which Qt has notices of its own."""
+    return {key: value for key, value in env.items()
+            if key not in ("XDG_RUNTIME_DIR", "LANG", "LANGUAGE") and not key.startswith("LC_")}
 
 
 def save_window(session, layout, path):
@@ -271,8 +283,8 @@ def run(program, layout, screenshot=None):
         session.start_display()
         session.start_window_manager()
         options = qt_options(session)
-        app = session.start([program, *options], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE)
+        app = session.start([program, *options], env=bare_environment(session.env),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         window = wait_until(f"the window '{layout.caption}'", lambda: find_window(session, layout))
         client = wait_until(f"the window's frame at {layout.outer}",
                             lambda: placed_geometry(session, layout, window), seconds=3)
@@ -296,7 +308,67 @@ def run(program, layout, screenshot=None):
 
         check_never_opened(options[-1])
         close_and_wait(session, app)
-        print("ok closed, exit code 0; Qt's options changed nothing and opened nothing")
+        print("ok closed, exit code 0, nothing said; Qt's options changed nothing and opened "
+              "nothing")
+
+    for size, scale in SCREENS:
+        run_placed(program, layout, size, scale)
+
+
+def placed_span(start, length, room):
+    """One direction of where a window opens on a screen of `room` pixels: where it was stored if
+    it fits there, otherwise moved the least that makes it fit, or at the edge if it never can."""
+    return 0 if length >= room else min(max(start, 0), room - length)
+
+
+# Screens, in device pixels, and Qt's scale on them: one that holds the stored window whole, one
+# too small for where it is stored, and one at 200 %, where the window is twice as large.
+SCREENS = [((1280, 1024), 1), ((1024, 768), 1), ((1920, 1080), 2)]
+
+
+def expected_outer(layout, size, scale):
+    """Where the window, frame included, must show on a screen of `size` at `scale`."""
+    left, top, width, height = layout.outer
+    room = (size[0] // scale, size[1] // scale)
+    return (scale * placed_span(left, width, room[0]), scale * placed_span(top, height, room[1]),
+            scale * width, scale * height)
+
+
+def near(outer, expected, scale):
+    """Qt keeps a frame's margins in its own pixels: at 200 % a margin of an odd number of screen
+    pixels is rounded, and each edge of the frame may show one screen pixel off."""
+    edges = lambda rect: (rect[0], rect[1], rect[0] + rect[2], rect[1] + rect[3])
+    return all(abs(a - b) < scale for a, b in zip(edges(outer), edges(expected)))
+
+
+def run_placed(program, layout, size, scale):
+    """The window on a screen of `size` at `scale`: whole on the screen, where the rule puts it."""
+    expected = expected_outer(layout, size, scale)
+    with Session(program) as session:
+        session.start_display(size)
+        session.start_window_manager()
+        env = {**session.env, "QT_SCALE_FACTOR": str(scale)}
+        app = session.start([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        window = wait_until(f"the window '{layout.caption}'", lambda: find_window(session, layout))
+        outer = []
+
+        def framed_where_expected():
+            if "=" not in session.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"]):
+                return False
+            outer[:] = window_geometry(session, window)[1]
+            return near(outer, expected, scale)
+
+        try:
+            wait_until(f"the window's frame at {expected}", framed_where_expected, seconds=3)
+        except Failure as failure:
+            raise Failure(f"{failure} on {size[0]} x {size[1]} at {100 * scale} %: the frame is "
+                          f"at {tuple(outer)}") from None
+        left, top, width, height = outer
+        check(left >= 0 and top >= 0 and left + width <= size[0] and top + height <= size[1],
+              f"the window at {tuple(outer)} is not whole on {size[0]} x {size[1]}")
+        close_and_wait(session, app)
+        moved = "stays where it is stored" if expected == layout.outer else "moved onto the screen"
+        print(f"ok {size[0]} x {size[1]} at {100 * scale} %: {moved}, frame at {tuple(outer)}")
 
 
 def report(work):

@@ -14,6 +14,7 @@
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "backends/qt/QtBackend.h"
+#include "backends/qt/QtNotices.h"
 #include "desktop/EmbeddedResources.h"
 #include "desktop/RealizeForm.h"
 #include "desktop/TApplication.h"
@@ -129,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoDisplayCase{"none", nullptr, nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY"},
         NoDisplayCase{"x_server_gone", ":32701", nullptr, nullptr,
                       "no X server answers at DISPLAY \":32701\""},
+        NoDisplayCase{"display_misspelt", "32701", nullptr, nullptr,
+                      "DISPLAY \"32701\" is not the name of an X display"},
         NoDisplayCase{"compositor_gone", nullptr, "mirror-gray-test-no-compositor", nullptr,
                       "no Wayland compositor answers at WAYLAND_DISPLAY"},
         NoDisplayCase{"both_gone", ":32701", "mirror-gray-test-no-compositor", nullptr,
@@ -159,6 +162,31 @@ TEST_F(StartupTest, InitializeOpensTheApplicationWhichLastsAsLongAsTheBackend) {
   EXPECT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
   backend.reset();
   EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+TEST(QuietQtNoticesTest, DropsOnlyTheNoticesOfWhatQtMendedByItself) {
+  StderrCapture captured;
+  {
+    const qt_backend::QuietQtNotices quiet;
+    qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-tester'");
+    qWarning(
+        "Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not "
+        "UTF-8.\nQt depends on a UTF-8 locale, and has switched to \"C.UTF-8\" instead.");
+    qWarning(
+        "Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not "
+        "UTF-8.\nQt depends on a UTF-8 locale, but has failed to switch to one.");
+    qWarning("could not connect to display :0");
+    qCritical("XDG_RUNTIME_DIR not set, defaulting to nothing");
+  }
+  qWarning("said once the notices are no longer kept quiet");
+
+  const std::string text = captured.Text();
+  EXPECT_EQ(text.find("runtime-tester"), std::string::npos) << text;
+  EXPECT_EQ(text.find("has switched to"), std::string::npos) << text;
+  EXPECT_NE(text.find("has failed to switch to one"), std::string::npos) << text;
+  EXPECT_NE(text.find("could not connect to display :0"), std::string::npos) << text;
+  EXPECT_NE(text.find("defaulting to nothing"), std::string::npos) << text;
+  EXPECT_NE(text.find("no longer kept quiet"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/backends/qt/OffscreenScreens.h"
 #include "tests/backends/qt/ProgramWindow.h"
 #include "tests/backends/qt/QtPrinters.h"
 #include "tests/backends/qt/ScreenPixels.h"
@@ -40,6 +41,56 @@ TEST(WindowLayoutTest, TheWindowAndItsPartsAreWhereTheDefinitionPutsThem) {
   EXPECT_TRUE(outer.contains(window.geometry())) << "client area outside the frame";
   for (const ControlPlace& place : ControlPlaces())
     EXPECT_EQ(BoundsOf(program, place.name), RectOf(place.bounds)) << place.name;
+}
+
+// A window stored where it does not fit whole, its outer bounds relative to the second screen, and
+// where it must open instead.
+struct PlacementCase {
+  const char* name;
+  QRect stored;
+  QRect placed;
+};
+
+void PrintTo(const PlacementCase& placement, std::ostream* out) {
+  *out << placement.name;
+}
+
+class WindowPlacementTest : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(WindowPlacementTest, TheWindowOpensWholeOnTheWorkAreaOfTheScreenItWasStoredOn) {
+  const QPoint second = kOffscreenScreens[1].topLeft();
+  const QRect stored = GetParam().stored.translated(second);
+  ProgramWindow program;
+  TForm& form = program.Form();
+  form.SetLeft(stored.left());
+  form.SetTop(stored.top());
+  form.SetWidth(stored.width());
+  form.SetHeight(stored.height());
+  program.Show();
+
+  EXPECT_EQ(program.Window().frameGeometry(), GetParam().placed.translated(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, WindowPlacementTest,
+    testing::Values(
+        PlacementCase{"past_the_right_edge", QRect(400, 20, 300, 200), QRect(340, 20, 300, 200)},
+        PlacementCase{"past_the_bottom_edge", QRect(10, 400, 300, 200), QRect(10, 280, 300, 200)},
+        // The first screen ends where the second begins: its pixels are not the second's.
+        PlacementCase{"past_the_left_edge", QRect(-20, 30, 300, 200), QRect(0, 30, 300, 200)},
+        PlacementCase{"wider_and_taller", QRect(100, 50, 782, 495), QRect(0, 0, 782, 495)}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
+TEST(WindowPlacementTest, AWindowStoredOnNoScreenOpensOnTheMainOne) {
+  ProgramWindow program;
+  TForm& form = program.Form();
+  form.SetLeft(-5000);
+  form.SetTop(3000);
+  program.Show();
+
+  EXPECT_EQ(program.Window().frameGeometry(),
+            QRect(QPoint(0, kOffscreenScreens[0].height() - kFormBounds.height),
+                  RectOf(kFormBounds).size()));
 }
 
 TEST(WindowLayoutTest, TheWindowIsInTheSystemsButtonFaceColour) {
