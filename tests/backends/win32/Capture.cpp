@@ -4,13 +4,13 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "backends/win32/Win32Handles.h"
+#include "tests/backends/win32/GdiHandles.h"
 
 namespace {
 
-using win32_backend::BitmapHandle;
-using win32_backend::MemoryDcHandle;
-using win32_backend::WindowDc;
+using win32_test::BitmapHandle;
+using win32_test::MemoryDcHandle;
+using win32_test::WindowDc;
 
 // A top-down 32-bit DIB section selected into a memory DC, filled first with a colour that
 // nothing paints, so that a pixel left out shows.
