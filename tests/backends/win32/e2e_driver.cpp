@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -272,6 +273,53 @@ void StartMinimized(Report& report, const std::wstring& path) {
   report.Check(program.ExitCode() == 0u, "closing it ends the program with exit code 0");
 }
 
+// A string of the file's version resource, in the U.S. English, Unicode block that it has.
+std::wstring VersionString(const std::vector<std::byte>& info, const wchar_t* name) {
+  void* value = nullptr;
+  UINT length = 0;
+  const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+  if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0)
+    return {};
+  return static_cast<const wchar_t*>(value);
+}
+
+// What Explorer and Task Manager read from the file: its name, its makers, their copyright, and
+// the project's version there and in the manifest.
+void ReadTheVersion(Report& report, const std::wstring& path) {
+  std::vector<std::byte> info(GetFileVersionInfoSizeW(path.c_str(), nullptr));
+  const bool found =
+      !info.empty() &&
+      GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data());
+  report.Check(found, "the program has a version resource");
+  if (!found)
+    return;
+  const std::wstring version = Utf16(MIRROR_GRAY_VERSION);
+  report.Check(VersionString(info, L"FileDescription") == L"mirror-gray",
+               "its file description is the program's name",
+               Utf8(VersionString(info, L"FileDescription")));
+  report.Check(VersionString(info, L"FileVersion") == version &&
+                   VersionString(info, L"ProductVersion") == version,
+               "it gives the project's version, " + std::string(MIRROR_GRAY_VERSION));
+  report.Check(!VersionString(info, L"CompanyName").empty() &&
+                   !VersionString(info, L"LegalCopyright").empty(),
+               "it names its makers and their copyright");
+
+  const HMODULE program = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  const HRSRC manifest = program != nullptr ? FindResourceW(program, MAKEINTRESOURCEW(1),
+                                                            MAKEINTRESOURCEW(24))
+                                            : nullptr;
+  std::string text;
+  if (manifest != nullptr) {
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(program, manifest)));
+    text.assign(bytes, SizeofResource(program, manifest));
+  }
+  if (program != nullptr)
+    FreeLibrary(program);
+  const std::string identity = "version=\"" + std::string(MIRROR_GRAY_VERSION) + ".0\"";
+  report.Check(text.find(identity) != std::string::npos,
+               "its manifest gives the project's version");
+}
+
 void StartTheBrokenProgram(Report& report, const std::wstring& path) {
   Process program(path);
   HWND box = WindowOf(program, L"#32770", L"mirror-gray");
@@ -302,6 +350,7 @@ int wmain(int argc, wchar_t** argv) {
   try {
     DriveTheProgram(report, argv[1]);
     StartMinimized(report, argv[1]);
+    ReadTheVersion(report, argv[1]);
     StartTheBrokenProgram(report, argv[2]);
   } catch (const std::exception& exception) {
     report.Check(false, "the driver runs to the end", exception.what());
