@@ -154,10 +154,16 @@ LRESULT FormWindowFace::HandleMessage(HWND window, UINT message, WPARAM wparam, 
       return OnGetDefaultId(window);
     case WM_ACTIVATE:
       OnActivate(window, wparam);
-      break;
-    case WM_SETFOCUS:
-      OnSetFocus(window);
       return 0;
+    case WM_SETFOCUS:
+      PassFocusOn(window);
+      return 0;
+    // Windows gives the focus to a window that is activated while minimized, where no control
+    // can take it: they get it once it is restored.
+    case WM_SIZE:
+      if (wparam != SIZE_MINIMIZED && GetFocus() == window)
+        PassFocusOn(window);
+      break;
     case WM_DESTROY:
       loop_.WindowDestroyed(window);
       return 0;
@@ -194,21 +200,42 @@ LRESULT FormWindowFace::OnEraseBackground(HWND window, HDC dc) const {
 }
 
 void FormWindowFace::OnActivate(HWND window, WPARAM wparam) {
-  if (LOWORD(wparam) != WA_INACTIVE)
+  if (LOWORD(wparam) != WA_INACTIVE) {
+    PassFocusOn(window);
     return;
+  }
   HWND focused = GetFocus();
   if (focused != nullptr && IsChild(window, focused))
     focused_control_ = focused;
 }
 
-void FormWindowFace::OnSetFocus(HWND window) const {
-  // Like a dialog, the window passes the focus on to a control: the one that had it last, or
-  // the first in the tab order.
+void FormWindowFace::PassFocusOn(HWND window) const {
+  if (IsIconic(window))
+    return;
+  // The control that had it last, or the first in the tab order.
   HWND control = focused_control_;
   if (control == nullptr || !IsChild(window, control))
     control = GetNextDlgTabItem(window, nullptr, FALSE);
   if (control != nullptr)
     SetFocus(control);
+}
+
+void FormWindowFace::ButtonFocused(HWND button) {
+  focused_control_ = button;
+  for (const auto& [id, face] : buttons_) {
+    const LONG_PTR wanted = face->Handle() == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((GetWindowLongPtrW(face->Handle(), GWL_STYLE) & BS_TYPEMASK) != wanted)
+      SendMessageW(face->Handle(), BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+  }
+}
+
+void FormWindowFace::Show(int show_command) {
+  // As the dialog manager does for a dialog: the cues show from the start only where the last
+  // input came from the keyboard or the user asked for them always.
+  SendMessageW(Handle(), WM_CHANGEUISTATE,
+               MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+  ShowWindow(Handle(), show_command);
+  UpdateWindow(Handle());
 }
 
 }  // namespace win32_backend

@@ -40,6 +40,14 @@ class FormWindowFace final : public WindowFace, public FormFace {
   void AddButton(int id, ButtonFace& button) { buttons_[id] = &button; }
   void RemoveButton(int id) { buttons_.erase(id); }
 
+  // The button `button` of this form has the focus now: it is the default button, which a
+  // dialog frames and Enter presses, and the one to get the focus back.
+  void ButtonFocused(HWND button);
+
+  // Shows the window as `show_command` asks (one of the SW_ values), its controls with no focus
+  // cues until the keyboard is used.
+  void Show(int show_command);
+
   WindowPlace Place() const override;
   void ContentChanged() override;
   void OrderTabStops(const std::vector<const TControl*>& stops) override;
@@ -55,7 +63,8 @@ class FormWindowFace final : public WindowFace, public FormFace {
   LRESULT OnGetDefaultId(HWND window) const;
   LRESULT OnEraseBackground(HWND window, HDC dc) const;
   void OnActivate(HWND window, WPARAM wparam);
-  void OnSetFocus(HWND window) const;
+  // Hands the focus that the window has on to a control, as a dialog does.
+  void PassFocusOn(HWND window) const;
 
   const TForm& form_;
   MessageLoop& loop_;

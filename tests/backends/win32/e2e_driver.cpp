@@ -262,14 +262,37 @@ void DriveTheProgram(Report& report, const std::wstring& path) {
                Describe(exit_code));
 }
 
-// Started as `start /min` starts it, the window opens minimized.
+// The control that has the keyboard focus in the thread of `window`.
+HWND FocusIn(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+    return nullptr;
+  return info.hwndFocus;
+}
+
+// Started as `start /min` starts it, the window opens minimized; restored, it gives the focus to
+// the first button, which Enter then presses.
 void StartMinimized(Report& report, const std::wstring& path) {
   Process program(path, SW_SHOWMINNOACTIVE);
   HWND window = WindowOf(program, nullptr, Utf16(std::string(kFormCaption)).c_str());
   report.Check(window != nullptr && IsIconic(window),
                "started minimized, the window opens minimized");
-  if (window != nullptr)
-    PostMessageW(window, WM_CLOSE, 0, 0);
+  if (window == nullptr)
+    return;
+
+  // As a click on its taskbar button does it: activated while still minimized, then restored.
+  SetForegroundWindow(window);
+  PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  const ProgramButton& first = kProgramButtons.front();
+  HWND button = ButtonCaptioned(window, Utf16(first.caption));
+  const bool focused = WaitFor([&] { return !IsIconic(window) && FocusIn(window) == button; });
+  report.Check(focused, "restored, the focus is on " + std::string(first.caption));
+  if (focused) {
+    PostMessageW(button, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(button, WM_KEYUP, VK_RETURN, 1 | 3u << 30);
+  }
+  PostMessageW(window, WM_CLOSE, 0, 0);
   report.Check(program.ExitCode() == 0u, "closing it ends the program with exit code 0");
 }
 
@@ -305,9 +328,9 @@ void ReadTheVersion(Report& report, const std::wstring& path) {
                "it names its makers and their copyright");
 
   const HMODULE program = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  const HRSRC manifest = program != nullptr ? FindResourceW(program, MAKEINTRESOURCEW(1),
-                                                            MAKEINTRESOURCEW(24))
-                                            : nullptr;
+  const HRSRC manifest = program != nullptr
+                             ? FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))
+                             : nullptr;
   std::string text;
   if (manifest != nullptr) {
     const auto* bytes = static_cast<const char*>(LockResource(LoadResource(program, manifest)));
