@@ -58,6 +58,12 @@ int ColourIndexOf(TColor colour) {
   return COLOR_BTNFACE;
 }
 
+// The outer size of a window whose client area is `client`, in the frame at `dpi`.
+SIZE OuterSize(SIZE client, int dpi) {
+  const RECT frame = FrameAround(kStyle, kExStyle, dpi);
+  return {client.cx + frame.left + frame.right, client.cy + frame.top + frame.bottom};
+}
+
 }  // namespace
 
 FormWindowFace::FormWindowFace(const TForm& form, MessageLoop& loop, EventGuard& guard)
@@ -99,14 +105,24 @@ ParentWindow FormWindowFace::AsParent() const {
 // The stored outer size is one for the frame at 96 DPI. The client area that it leaves is what
 // scales, and the frame at the window's DPI goes around that: a thicker frame takes nothing
 // from the controls.
+SIZE FormWindowFace::StoredClientSize(int dpi) const {
+  const RECT model_frame = ModelFrameAround(kStyle, kExStyle);
+  return {Scaled(form_.GetWidth() - model_frame.left - model_frame.right, dpi),
+          Scaled(form_.GetHeight() - model_frame.top - model_frame.bottom, dpi)};
+}
+
 WindowPlace FormWindowFace::Place() const {
-  const RECT model_frame = FrameAround(kStyle, kExStyle, kModelDpi);
-  const int client_width = form_.GetWidth() - model_frame.left - model_frame.right;
-  const int client_height = form_.GetHeight() - model_frame.top - model_frame.bottom;
-  const RECT frame = FrameAround(kStyle, kExStyle, dpi_);
-  return {Scaled(form_.GetLeft(), dpi_), Scaled(form_.GetTop(), dpi_),
-          Scaled(client_width, dpi_) + frame.left + frame.right,
-          Scaled(client_height, dpi_) + frame.top + frame.bottom};
+  const SIZE outer = OuterSize(StoredClientSize(dpi_), dpi_);
+  return {Scaled(form_.GetLeft(), dpi_), Scaled(form_.GetTop(), dpi_), outer.cx, outer.cy};
+}
+
+SIZE FormWindowFace::ScaledSize(int dpi) const {
+  RECT client;
+  GetClientRect(Handle(), &client);
+  const SIZE stored = StoredClientSize(dpi_);
+  if (client.right == stored.cx && client.bottom == stored.cy)
+    return OuterSize(StoredClientSize(dpi), dpi);
+  return OuterSize({MulDiv(client.right, dpi, dpi_), MulDiv(client.bottom, dpi, dpi_)}, dpi);
 }
 
 void FormWindowFace::ScaleTo(int dpi) {
@@ -147,6 +163,14 @@ LRESULT FormWindowFace::HandleMessage(HWND window, UINT message, WPARAM wparam, 
       return OnEraseBackground(window, reinterpret_cast<HDC>(wparam));
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_.get());
+    case WM_NCCREATE:
+      ScaleFrameWithDpi(window);
+      break;
+    // Windows 10 1703 on asks for the size at the new DPI before it suggests a rectangle in
+    // WM_DPICHANGED; it would otherwise scale the frame along with the client area.
+    case WM_GETDPISCALEDSIZE:
+      *reinterpret_cast<SIZE*>(lparam) = ScaledSize(static_cast<int>(wparam));
+      return TRUE;
     case WM_DPICHANGED:
       OnDpiChanged(window, wparam, lparam);
       return 0;

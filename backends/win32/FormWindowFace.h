@@ -56,6 +56,11 @@ class FormWindowFace final : public WindowFace, public FormFace {
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
  private:
+  // The client area that the stored outer size leaves inside the frame, at `dpi`.
+  SIZE StoredClientSize(int dpi) const;
+  // The outer size of the window at `dpi` for its client area now: the stored one where it still
+  // is that, otherwise the one that the user made, each scaled, inside the frame at `dpi`.
+  SIZE ScaledSize(int dpi) const;
   // Shows the form and its controls at `dpi` from now on.
   void ScaleTo(int dpi);
   void OnDpiChanged(HWND window, WPARAM wparam, LPARAM lparam);

@@ -102,10 +102,9 @@ bool IsDefaultButton(HWND button) {
 bool SystemHidesFocusCues(HWND window) {
   BOOL always_shown = FALSE;
   SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always_shown, 0);
-  const LRESULT before = SendMessageW(window, WM_QUERYUISTATE, 0, 0);
+  // Asked before the window is shown, which sets its state afresh.
   SendMessageW(window, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
   const bool kept = SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS;
-  SendMessageW(window, WM_UPDATEUISTATE, MAKEWPARAM(UIS_INITIALIZE, before), 0);
   return !always_shown && kept;
 }
 
