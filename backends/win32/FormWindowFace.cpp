@@ -9,6 +9,7 @@
 #include "backends/win32/Dpi.h"
 #include "backends/win32/Win32Text.h"
 #include "desktop/Exception.h"
+#include "desktop/Placement.h"
 
 namespace win32_backend {
 
@@ -64,6 +65,17 @@ SIZE OuterSize(SIZE client, int dpi) {
   return {client.cx + frame.left + frame.right, client.cy + frame.top + frame.bottom};
 }
 
+// The part of the monitor that `window` is on, or is nearest to, that the task bar leaves free.
+ScreenRect WorkAreaAround(const ScreenRect& window) {
+  const RECT rect{window.left, window.top, window.left + window.width, window.top + window.height};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor))
+    ThrowLastError("Windows could not tell the work area of the screen");
+  const RECT& work = monitor.rcWork;
+  return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
 }  // namespace
 
 FormWindowFace::FormWindowFace(const TForm& form, MessageLoop& loop, EventGuard& guard)
@@ -111,9 +123,13 @@ SIZE FormWindowFace::StoredClientSize(int dpi) const {
           Scaled(form_.GetHeight() - model_frame.top - model_frame.bottom, dpi)};
 }
 
+// The stored bounds scaled, and kept on the work area of the monitor that they are on.
 WindowPlace FormWindowFace::Place() const {
   const SIZE outer = OuterSize(StoredClientSize(dpi_), dpi_);
-  return {Scaled(form_.GetLeft(), dpi_), Scaled(form_.GetTop(), dpi_), outer.cx, outer.cy};
+  const ScreenRect stored{Scaled(form_.GetLeft(), dpi_), Scaled(form_.GetTop(), dpi_), outer.cx,
+                          outer.cy};
+  const ScreenRect placed = PlaceOnWorkArea(stored, WorkAreaAround(stored));
+  return {placed.left, placed.top, placed.width, placed.height};
 }
 
 SIZE FormWindowFace::ScaledSize(int dpi) const {
