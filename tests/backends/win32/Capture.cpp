@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr Pixel32 kUnpainted = MakePixel(0x12, 0x34, 0x56, 0x78);
+
 using win32_test::BitmapHandle;
 using win32_test::MemoryDcHandle;
 using win32_test::WindowDc;
@@ -50,8 +52,6 @@ class DibCanvas {
   }
 
  private:
-  static constexpr Pixel32 kUnpainted = MakePixel(0x12, 0x34, 0x56, 0x78);
-
   int width_;
   int height_;
   MemoryDcHandle dc_;
@@ -68,6 +68,18 @@ Capture PaintedClient(HWND window) {
   const DibCanvas canvas(client.right, client.bottom);
   SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
   return canvas.Read();
+}
+
+Capture ErasedClient(HWND window, bool& erased) {
+  RECT client;
+  GetClientRect(window, &client);
+  const DibCanvas canvas(client.right, client.bottom);
+  erased = SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()), 0) != 0;
+  return canvas.Read();
+}
+
+Pixel32 UnpaintedPixel() {
+  return kUnpainted & 0x00FFFFFFu;
 }
 
 Capture ScreenArea(const RECT& area) {
