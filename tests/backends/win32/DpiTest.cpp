@@ -158,7 +158,8 @@ TEST(DpiTest, TheSizeAtAnotherDpiScalesTheClientAreaButNotTheFrame) {
     return SIZE{Scaled(StoredClientSize().cx, to), Scaled(StoredClientSize().cy, to)};
   });
 
-  SetWindowPos(program.Window(), nullptr, 0, 0, 1001, 703, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(program.Window(), nullptr, 0, 0, 1001, 703,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   const SIZE made = ClientSize(program.Window());
   expect_sizes("a size the user made", [&](int to) {
     return SIZE{MulDiv(made.cx, to, dpi), MulDiv(made.cy, to, dpi)};
