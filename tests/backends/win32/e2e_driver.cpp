@@ -193,13 +193,18 @@ std::vector<Pixel32> ShownAt(const std::vector<Pixel32>& picture, int dpi) {
   return NearestNeighbour(picture, kPictureArea.bounds.width, dpi, area.width, area.height);
 }
 
+// Loads the program's own picture, which its window shows and transforms, into `picture`.
+void LoadProgramPicture(TBitmap& picture) {
+  const EmbeddedResources resources(AppResourceFiles());
+  LoadBitmapFromBmp(picture, resources.Find("PICTURE"));
+}
+
 void DriveTheProgram(Report& report, const std::wstring& path) {
   // What the window must show at the DPI it runs at: the program's own picture, and its
   // transforms of it.
   const int dpi = SystemDpi();
-  const EmbeddedResources resources(AppResourceFiles());
   TBitmap source;
-  LoadBitmapFromBmp(source, resources.Find("PICTURE"));
+  LoadProgramPicture(source);
   const std::vector<Pixel32> picture = ShownAt(ColoursOf(source), dpi);
 
   Process program(path);
@@ -291,6 +296,15 @@ void StartMinimized(Report& report, const std::wstring& path) {
   if (focused) {
     PostMessageW(button, WM_KEYDOWN, VK_RETURN, 1);
     PostMessageW(button, WM_KEYUP, VK_RETURN, 1 | 3u << 30);
+    TBitmap source;
+    LoadProgramPicture(source);
+    const std::vector<Pixel32> result =
+        ShownAt(ColoursOf(*TransformedCopy(source, first.transform)), SystemDpi());
+    std::string detail;
+    report.Check(ScreenShows(ScreenBoundsOf(window, Scaled(kResultArea.bounds, SystemDpi())),
+                             result, detail),
+                 "and Enter shows " + std::string(first.transform_name) + " of the picture",
+                 detail);
   }
   PostMessageW(window, WM_CLOSE, 0, 0);
   report.Check(program.ExitCode() == 0u, "closing it ends the program with exit code 0");
