@@ -2,8 +2,9 @@
 #       [-DSUBSYSTEM_VERSION=6.1] -P CheckWindowsImports.cmake
 # Fails when the executable imports a function that the list does not name, so that nothing
 # newer than the oldest supported Windows slips into the import table, where it would stop the
-# program from loading at all. Also checks the PE header's subsystem version and that the
-# program is terminal-server aware.
+# program from loading at all. Also checks what the PE header says: the subsystem version, that
+# the program is terminal-server aware and has no structured exception handlers, and that it
+# carries no link time.
 foreach(variable EXE OBJDUMP ALLOWED)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "CheckWindowsImports.cmake needs -D${variable}=...")
@@ -55,12 +56,37 @@ if(DEFINED SUBSYSTEM_VERSION)
   endif()
 endif()
 
-# IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE
 string(REGEX MATCH "DllCharacteristics\t([0-9a-f]+)" _ "${dump}")
-math(EXPR terminal_server_aware "0x${CMAKE_MATCH_1} & 0x8000")
+set(characteristics "0x${CMAKE_MATCH_1}")
+# IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE
+math(EXPR terminal_server_aware "${characteristics} & 0x8000")
 if(NOT terminal_server_aware)
   message(FATAL_ERROR "${EXE} is not linked terminal-server aware (--tsaware).")
 endif()
+# IMAGE_DLLCHARACTERISTICS_NO_SEH: Windows calls no exception handler from the image.
+math(EXPR no_seh "${characteristics} & 0x0400")
+if(NOT no_seh)
+  message(FATAL_ERROR "${EXE} does not say that it has no structured exception handlers "
+                      "(--no-seh).")
+endif()
+
+# The COFF header's TimeDateStamp, 8 bytes into the PE header (whose offset is at 0x3c): zero,
+# so that the same sources give the same bytes. objdump shows it in the local time zone.
+function(read_little_endian offset length variable)
+  file(READ ${EXE} bytes OFFSET ${offset} LIMIT ${length} HEX)
+  string(REGEX MATCHALL ".." bytes "${bytes}")
+  list(REVERSE bytes)
+  list(JOIN bytes "" value)
+  math(EXPR value "0x${value}")
+  set(${variable} ${value} PARENT_SCOPE)
+endfunction()
+read_little_endian(60 4 pe_header)
+math(EXPR time_stamp_offset "${pe_header} + 8")
+read_little_endian(${time_stamp_offset} 4 time_stamp)
+if(NOT time_stamp EQUAL 0)
+  message(FATAL_ERROR "${EXE} carries the time it was linked (${time_stamp}); link it with "
+                      "--no-insert-timestamp.")
+endif()
 
 message(STATUS "${EXE}: ${count} imported functions, each in the list; subsystem ${version}, "
-               "terminal-server aware")
+               "terminal-server aware, no structured exception handlers, no time stamp")

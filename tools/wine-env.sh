@@ -35,11 +35,13 @@ wine_env_start() {
     echo "Wine does not start in $WINEPREFIX." >&2
     return 1
   fi
-  # A run at another DPI that was killed before it could put the default back leaves it set.
+  # A run at another DPI or in a virtual desktop that was killed before it could put the default
+  # back leaves it set.
   local value
   for value in LogPixels DpiScalingVer; do
     wine reg delete 'HKCU\Control Panel\Desktop' /v "$value" /f </dev/null >/dev/null 2>&1 || true
   done
+  wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f </dev/null >/dev/null 2>&1 || true
 }
 
 wine_env_stop() {

@@ -1,5 +1,7 @@
 #include "backends/win32/ButtonFace.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "backends/win32/Win32Text.h"
@@ -28,13 +30,27 @@ ButtonFace::ButtonFace(const TButton& button, FormWindowFace& form, std::functio
     ThrowLastError("Windows could not create the button \"" + button.GetCaption() + "\"");
   Adopt(window);
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(parent.font), FALSE);
+  if (!SetWindowSubclass(window, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)))
+    ThrowLastError("Windows could not follow the focus of the button \"" + button.GetCaption() +
+                   "\"");
   form_.AddButton(id_, *this);
   form_.AddControl(*this);
 }
 
 ButtonFace::~ButtonFace() {
+  RemoveWindowSubclass(Handle(), SubclassProc, 0);
   form_.RemoveControl(*this);
   form_.RemoveButton(id_);
+}
+
+LRESULT CALLBACK ButtonFace::SubclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                          UINT_PTR, DWORD_PTR face) {
+  const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
+  if (message == WM_SETFOCUS) {
+    FormWindowFace& form = reinterpret_cast<ButtonFace*>(face)->form_;
+    form.Guard().Run([&] { form.ButtonFocused(window); });
+  }
+  return result;
 }
 
 WindowPlace ButtonFace::Place() const {

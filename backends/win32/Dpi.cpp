@@ -12,6 +12,13 @@ Function* User32Function(const char* name) {
   return SystemFunction<Function>(L"user32.dll", name);
 }
 
+using AdjustForDpi = BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT);
+
+AdjustForDpi* AdjustWindowRectExForDpi() {
+  static const auto adjust = User32Function<AdjustForDpi>("AdjustWindowRectExForDpi");
+  return adjust;
+}
+
 int ScreenDpi() {
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
@@ -33,18 +40,32 @@ int DpiOf(HWND window) {
 }
 
 RECT FrameAround(DWORD style, DWORD ex_style, int dpi) {
-  static const auto adjust_for_dpi =
-      User32Function<BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
   RECT outer{};
-  if (adjust_for_dpi != nullptr) {
-    adjust_for_dpi(&outer, style, FALSE, ex_style, static_cast<UINT>(dpi));
-    return {-outer.left, -outer.top, outer.right, outer.bottom};
-  }
-  // Windows 7 to 8.1 draw every frame at the system's DPI; one at another is that one scaled.
-  AdjustWindowRectEx(&outer, style, FALSE, ex_style);
+  if (AdjustForDpi* adjust = AdjustWindowRectExForDpi())
+    adjust(&outer, style, FALSE, ex_style, static_cast<UINT>(dpi));
+  else
+    AdjustWindowRectEx(&outer, style, FALSE, ex_style);
+  return {-outer.left, -outer.top, outer.right, outer.bottom};
+}
+
+RECT ModelFrameAround(DWORD style, DWORD ex_style) {
+  if (AdjustWindowRectExForDpi() != nullptr)
+    return FrameAround(style, ex_style, kModelDpi);
+  // Older Windows tell only the frame at the system's DPI; the one at 96 is that one scaled.
+  const RECT frame = FrameAround(style, ex_style, SystemDpi());
   const int system = SystemDpi();
-  return {MulDiv(-outer.left, dpi, system), MulDiv(-outer.top, dpi, system),
-          MulDiv(outer.right, dpi, system), MulDiv(outer.bottom, dpi, system)};
+  return {MulDiv(frame.left, kModelDpi, system), MulDiv(frame.top, kModelDpi, system),
+          MulDiv(frame.right, kModelDpi, system), MulDiv(frame.bottom, kModelDpi, system)};
+}
+
+void ScaleFrameWithDpi(HWND window) {
+  static const auto is_valid_context =
+      User32Function<BOOL WINAPI(DPI_AWARENESS_CONTEXT)>("IsValidDpiAwarenessContext");
+  static const auto enable_scaling = User32Function<BOOL WINAPI(HWND)>("EnableNonClientDpiScaling");
+  const bool has_v2 =
+      is_valid_context != nullptr && is_valid_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  if (!has_v2 && enable_scaling != nullptr)
+    enable_scaling(window);
 }
 
 }  // namespace win32_backend

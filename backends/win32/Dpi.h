@@ -20,7 +20,16 @@ int SystemDpi();
 int DpiOf(HWND window);
 
 // How far a window of `style` and `ex_style` reaches beyond its client area on each side, for
-// the frame that Windows draws at `dpi`.
+// the frame that Windows draws around a window at `dpi`. Before Windows 10 1607 it draws every
+// frame at the system's DPI, whatever the window's.
 RECT FrameAround(DWORD style, DWORD ex_style, int dpi);
+// The same frame as it is at 96 DPI, the one that a stored outer size includes.
+RECT ModelFrameAround(DWORD style, DWORD ex_style);
+
+// Asks Windows to draw the frame of `window` at the window's DPI where it would not by itself:
+// Windows 10 1607, whose per-monitor awareness (v1) keeps frames at the system's DPI unless each
+// window asks while it is being created, at WM_NCCREATE. Version 2 (1703 on) scales them anyway;
+// Windows 8.1 cannot.
+void ScaleFrameWithDpi(HWND window);
 
 }  // namespace win32_backend

@@ -9,6 +9,7 @@
 #include "backends/win32/Dpi.h"
 #include "backends/win32/Win32Text.h"
 #include "desktop/Exception.h"
+#include "desktop/Placement.h"
 
 namespace win32_backend {
 
@@ -58,6 +59,23 @@ int ColourIndexOf(TColor colour) {
   return COLOR_BTNFACE;
 }
 
+// The outer size of a window whose client area is `client`, in the frame at `dpi`.
+SIZE OuterSize(SIZE client, int dpi) {
+  const RECT frame = FrameAround(kStyle, kExStyle, dpi);
+  return {client.cx + frame.left + frame.right, client.cy + frame.top + frame.bottom};
+}
+
+// The part of the monitor that `window` is on, or is nearest to, that the task bar leaves free.
+ScreenRect WorkAreaAround(const ScreenRect& window) {
+  const RECT rect{window.left, window.top, window.left + window.width, window.top + window.height};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor))
+    ThrowLastError("Windows could not tell the work area of the screen");
+  const RECT& work = monitor.rcWork;
+  return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
 }  // namespace
 
 FormWindowFace::FormWindowFace(const TForm& form, MessageLoop& loop, EventGuard& guard)
@@ -99,14 +117,28 @@ ParentWindow FormWindowFace::AsParent() const {
 // The stored outer size is one for the frame at 96 DPI. The client area that it leaves is what
 // scales, and the frame at the window's DPI goes around that: a thicker frame takes nothing
 // from the controls.
+SIZE FormWindowFace::StoredClientSize(int dpi) const {
+  const RECT model_frame = ModelFrameAround(kStyle, kExStyle);
+  return {Scaled(form_.GetWidth() - model_frame.left - model_frame.right, dpi),
+          Scaled(form_.GetHeight() - model_frame.top - model_frame.bottom, dpi)};
+}
+
+// The stored bounds scaled, and kept on the work area of the monitor that they are on.
 WindowPlace FormWindowFace::Place() const {
-  const RECT model_frame = FrameAround(kStyle, kExStyle, kModelDpi);
-  const int client_width = form_.GetWidth() - model_frame.left - model_frame.right;
-  const int client_height = form_.GetHeight() - model_frame.top - model_frame.bottom;
-  const RECT frame = FrameAround(kStyle, kExStyle, dpi_);
-  return {Scaled(form_.GetLeft(), dpi_), Scaled(form_.GetTop(), dpi_),
-          Scaled(client_width, dpi_) + frame.left + frame.right,
-          Scaled(client_height, dpi_) + frame.top + frame.bottom};
+  const SIZE outer = OuterSize(StoredClientSize(dpi_), dpi_);
+  const ScreenRect stored{Scaled(form_.GetLeft(), dpi_), Scaled(form_.GetTop(), dpi_), outer.cx,
+                          outer.cy};
+  const ScreenRect placed = PlaceOnWorkArea(stored, WorkAreaAround(stored));
+  return {placed.left, placed.top, placed.width, placed.height};
+}
+
+SIZE FormWindowFace::ScaledSize(int dpi) const {
+  RECT client;
+  GetClientRect(Handle(), &client);
+  const SIZE stored = StoredClientSize(dpi_);
+  if (client.right == stored.cx && client.bottom == stored.cy)
+    return OuterSize(StoredClientSize(dpi), dpi);
+  return OuterSize({MulDiv(client.right, dpi, dpi_), MulDiv(client.bottom, dpi, dpi_)}, dpi);
 }
 
 void FormWindowFace::ScaleTo(int dpi) {
@@ -147,6 +179,14 @@ LRESULT FormWindowFace::HandleMessage(HWND window, UINT message, WPARAM wparam, 
       return OnEraseBackground(window, reinterpret_cast<HDC>(wparam));
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_.get());
+    case WM_NCCREATE:
+      ScaleFrameWithDpi(window);
+      break;
+    // Windows 10 1703 on asks for the size at the new DPI before it suggests a rectangle in
+    // WM_DPICHANGED; it would otherwise scale the frame along with the client area.
+    case WM_GETDPISCALEDSIZE:
+      *reinterpret_cast<SIZE*>(lparam) = ScaledSize(static_cast<int>(wparam));
+      return TRUE;
     case WM_DPICHANGED:
       OnDpiChanged(window, wparam, lparam);
       return 0;
@@ -154,10 +194,16 @@ LRESULT FormWindowFace::HandleMessage(HWND window, UINT message, WPARAM wparam, 
       return OnGetDefaultId(window);
     case WM_ACTIVATE:
       OnActivate(window, wparam);
-      break;
-    case WM_SETFOCUS:
-      OnSetFocus(window);
       return 0;
+    case WM_SETFOCUS:
+      PassFocusOn(window);
+      return 0;
+    // Windows gives the focus to a window that is activated while minimized, where no control
+    // can take it: they get it once it is restored.
+    case WM_SIZE:
+      if (wparam != SIZE_MINIMIZED && GetFocus() == window)
+        PassFocusOn(window);
+      break;
     case WM_DESTROY:
       loop_.WindowDestroyed(window);
       return 0;
@@ -194,21 +240,42 @@ LRESULT FormWindowFace::OnEraseBackground(HWND window, HDC dc) const {
 }
 
 void FormWindowFace::OnActivate(HWND window, WPARAM wparam) {
-  if (LOWORD(wparam) != WA_INACTIVE)
+  if (LOWORD(wparam) != WA_INACTIVE) {
+    PassFocusOn(window);
     return;
+  }
   HWND focused = GetFocus();
   if (focused != nullptr && IsChild(window, focused))
     focused_control_ = focused;
 }
 
-void FormWindowFace::OnSetFocus(HWND window) const {
-  // Like a dialog, the window passes the focus on to a control: the one that had it last, or
-  // the first in the tab order.
+void FormWindowFace::PassFocusOn(HWND window) const {
+  if (IsIconic(window))
+    return;
+  // The control that had it last, or the first in the tab order.
   HWND control = focused_control_;
   if (control == nullptr || !IsChild(window, control))
     control = GetNextDlgTabItem(window, nullptr, FALSE);
   if (control != nullptr)
     SetFocus(control);
+}
+
+void FormWindowFace::ButtonFocused(HWND button) {
+  focused_control_ = button;
+  for (const auto& [id, face] : buttons_) {
+    const LONG_PTR wanted = face->Handle() == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((GetWindowLongPtrW(face->Handle(), GWL_STYLE) & BS_TYPEMASK) != wanted)
+      SendMessageW(face->Handle(), BM_SETSTYLE, static_cast<WPARAM>(wanted), TRUE);
+  }
+}
+
+void FormWindowFace::Show(int show_command) {
+  // As the dialog manager does for a dialog: the cues show from the start only where the last
+  // input came from the keyboard or the user asked for them always.
+  SendMessageW(Handle(), WM_CHANGEUISTATE,
+               MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+  ShowWindow(Handle(), show_command);
+  UpdateWindow(Handle());
 }
 
 }  // namespace win32_backend

@@ -40,6 +40,14 @@ class FormWindowFace final : public WindowFace, public FormFace {
   void AddButton(int id, ButtonFace& button) { buttons_[id] = &button; }
   void RemoveButton(int id) { buttons_.erase(id); }
 
+  // The button `button` of this form has the focus now: it is the default button, which a
+  // dialog frames and Enter presses, and the one to get the focus back.
+  void ButtonFocused(HWND button);
+
+  // Shows the window as `show_command` asks (one of the SW_ values), its controls with no focus
+  // cues until the keyboard is used.
+  void Show(int show_command);
+
   WindowPlace Place() const override;
   void ContentChanged() override;
   void OrderTabStops(const std::vector<const TControl*>& stops) override;
@@ -48,6 +56,11 @@ class FormWindowFace final : public WindowFace, public FormFace {
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
  private:
+  // The client area that the stored outer size leaves inside the frame, at `dpi`.
+  SIZE StoredClientSize(int dpi) const;
+  // The outer size of the window at `dpi` for its client area now: the stored one where it still
+  // is that, otherwise the one that the user made, each scaled, inside the frame at `dpi`.
+  SIZE ScaledSize(int dpi) const;
   // Shows the form and its controls at `dpi` from now on.
   void ScaleTo(int dpi);
   void OnDpiChanged(HWND window, WPARAM wparam, LPARAM lparam);
@@ -55,7 +68,8 @@ class FormWindowFace final : public WindowFace, public FormFace {
   LRESULT OnGetDefaultId(HWND window) const;
   LRESULT OnEraseBackground(HWND window, HDC dc) const;
   void OnActivate(HWND window, WPARAM wparam);
-  void OnSetFocus(HWND window) const;
+  // Hands the focus that the window has on to a control, as a dialog does.
+  void PassFocusOn(HWND window) const;
 
   const TForm& form_;
   MessageLoop& loop_;

@@ -55,12 +55,13 @@ class Win32Backend final : public Backend {
   }
 
   void Run(TForm& main_form) override {
-    HWND window = WindowOf(main_form);
-    if (!IsWindow(window))
+    auto* face = dynamic_cast<FormWindowFace*>(main_form.GetFace());
+    if (face == nullptr)
+      throw NotRealizedError(main_form);
+    if (!IsWindow(face->Handle()))
       throw Exception("The window \"" + main_form.GetCaption() + "\" is not there to show.");
-    ShowWindow(window, show_command_);
-    UpdateWindow(window);
-    loop_.Run(window);
+    face->Show(show_command_);
+    loop_.Run(face->Handle());
   }
 
   void EndLoop() noexcept override { PostQuitMessage(0); }

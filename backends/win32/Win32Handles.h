@@ -23,12 +23,6 @@ struct GdiObjectDeleter {
   void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
 };
 using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
-using BitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
-
-struct MemoryDcDeleter {
-  void operator()(HDC dc) const noexcept { DeleteDC(dc); }
-};
-using MemoryDcHandle = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
 
 // The device context of one WM_PAINT.
 class PaintScope {
@@ -43,24 +37,6 @@ class PaintScope {
  private:
   HWND window_;
   PAINTSTRUCT paint_{};
-};
-
-// A device context from GetDC, released with the window it came from.
-class WindowDc {
- public:
-  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-  ~WindowDc() {
-    if (dc_ != nullptr)
-      ReleaseDC(window_, dc_);
-  }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-
-  HDC Dc() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
 };
 
 }  // namespace win32_backend

@@ -4,13 +4,15 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "backends/win32/Win32Handles.h"
+#include "tests/backends/win32/GdiHandles.h"
 
 namespace {
 
-using win32_backend::BitmapHandle;
-using win32_backend::MemoryDcHandle;
-using win32_backend::WindowDc;
+constexpr Pixel32 kUnpainted = MakePixel(0x12, 0x34, 0x56, 0x78);
+
+using win32_test::BitmapHandle;
+using win32_test::MemoryDcHandle;
+using win32_test::WindowDc;
 
 // A top-down 32-bit DIB section selected into a memory DC, filled first with a colour that
 // nothing paints, so that a pixel left out shows.
@@ -50,8 +52,6 @@ class DibCanvas {
   }
 
  private:
-  static constexpr Pixel32 kUnpainted = MakePixel(0x12, 0x34, 0x56, 0x78);
-
   int width_;
   int height_;
   MemoryDcHandle dc_;
@@ -68,6 +68,18 @@ Capture PaintedClient(HWND window) {
   const DibCanvas canvas(client.right, client.bottom);
   SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
   return canvas.Read();
+}
+
+Capture ErasedClient(HWND window, bool& erased) {
+  RECT client;
+  GetClientRect(window, &client);
+  const DibCanvas canvas(client.right, client.bottom);
+  erased = SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()), 0) != 0;
+  return canvas.Read();
+}
+
+Pixel32 UnpaintedPixel() {
+  return kUnpainted & 0x00FFFFFFu;
 }
 
 Capture ScreenArea(const RECT& area) {

@@ -18,6 +18,11 @@ struct Capture {
 
 // What `window` paints into its client area, asked for with WM_PRINTCLIENT, visible or not.
 Capture PaintedClient(HWND window);
+// What `window` paints when asked to erase its background with WM_ERASEBKGND, on a canvas of
+// the colour UnpaintedPixel, which nothing paints; `erased` tells whether it said it did.
+Capture ErasedClient(HWND window, bool& erased);
+Pixel32 UnpaintedPixel();
+
 // What the screen shows in `area`, in screen coordinates; this sees other processes' windows.
 Capture ScreenArea(const RECT& area);
 

@@ -17,6 +17,7 @@ namespace {
 
 using win32_test::ClickAt;
 using win32_test::NearestNeighbour;
+using win32_test::OuterSizeAt;
 using win32_test::ProgramWindow;
 using win32_test::Scaled;
 using win32_test::StoredClientSize;
@@ -134,6 +135,35 @@ TEST(DpiTest, AChangeOfDpiRescalesTheWindowAndDeletesTheOldFont) {
   if (gdi_objects != 0) {
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi_objects);
   }
+}
+
+// Asked for its size at another DPI, as Windows 10 1703 on asks before it moves the window to a
+// monitor of that DPI, the window gives its client area scaled inside the frame at that DPI:
+// the stored one exactly, and one that the user made in proportion.
+TEST(DpiTest, TheSizeAtAnotherDpiScalesTheClientAreaButNotTheFrame) {
+  const ProgramWindow program;
+  const int dpi = SystemDpi();
+  const auto expect_sizes = [&](const char* which, const auto& client_at) {
+    for (const int to : {96, 120, 144, 192}) {
+      SIZE size{};
+      EXPECT_TRUE(SendMessageW(program.Window(), WM_GETDPISCALEDSIZE, static_cast<WPARAM>(to),
+                               reinterpret_cast<LPARAM>(&size)));
+      const SIZE expected = OuterSizeAt(client_at(to), to);
+      EXPECT_EQ(size.cx, expected.cx) << which << " at " << to << " DPI";
+      EXPECT_EQ(size.cy, expected.cy) << which << " at " << to << " DPI";
+    }
+  };
+
+  expect_sizes("the stored size", [](int to) {
+    return SIZE{Scaled(StoredClientSize().cx, to), Scaled(StoredClientSize().cy, to)};
+  });
+
+  SetWindowPos(program.Window(), nullptr, 0, 0, 1001, 703,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const SIZE made = ClientSize(program.Window());
+  expect_sizes("a size the user made", [&](int to) {
+    return SIZE{MulDiv(made.cx, to, dpi), MulDiv(made.cy, to, dpi)};
+  });
 }
 
 }  // namespace

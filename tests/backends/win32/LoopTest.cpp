@@ -83,6 +83,101 @@ TEST(LoopTest, TabSpaceAndEnterWorkTheButtons) {
   EXPECT_TRUE(program.Messages().empty());
 }
 
+// A press and release of the left mouse button on `button`, which takes the focus as it does.
+void MouseClick(HWND button) {
+  SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+bool HidesFocusCues(HWND control) {
+  return SendMessageW(control, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS;
+}
+
+bool IsDefaultButton(HWND button) {
+  return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+// Whether this system hides focus cues until the keyboard is used, as Windows does unless the
+// user asks to see them always. Wine keeps no such state and draws them always.
+bool SystemHidesFocusCues(HWND window) {
+  BOOL always_shown = FALSE;
+  SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always_shown, 0);
+  // Asked before the window is shown, which sets its state afresh.
+  SendMessageW(window, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+  const bool kept = SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS;
+  return !always_shown && kept;
+}
+
+// The focus as the mouse and the keyboard move it: a click on the second button, then Tab
+// round to the first again.
+std::vector<std::function<void()>> ClickTheSecondAndTabToTheFirst(const ProgramWindow& program,
+                                                                  std::function<void()> at_start,
+                                                                  std::function<void()> after_click,
+                                                                  std::function<void()> after_tab) {
+  HWND second = program.WindowOf(kProgramButtons[1].name);
+  std::vector<std::function<void()>> steps = {[at_start, second] {
+                                                at_start();
+                                                MouseClick(second);
+                                              },
+                                              after_click};
+  for (std::size_t stop = 1; stop < kProgramButtons.size(); ++stop)
+    steps.push_back([] { PressKey(VK_TAB); });
+  steps.push_back([&program, after_tab] {
+    after_tab();
+    Close(program);
+  });
+  return steps;
+}
+
+// The focused button is the default one from the start, and stays so however the focus moves.
+TEST(LoopTest, TheDefaultFrameFollowsTheFocusFromTheStart) {
+  ProgramWindow program;
+  HWND first = program.WindowOf(kProgramButtons.front().name);
+  HWND second = program.WindowOf(kProgramButtons[1].name);
+  const auto expect_default_on = [&program](HWND button) {
+    return [&program, button] {
+      EXPECT_EQ(GetFocus(), button);
+      for (const ProgramButton& each : kProgramButtons) {
+        HWND control = program.WindowOf(each.name);
+        EXPECT_EQ(IsDefaultButton(control), control == button) << each.name;
+      }
+    };
+  };
+  const LoopScript script(ClickTheSecondAndTabToTheFirst(
+      program, expect_default_on(first), expect_default_on(second), expect_default_on(first)));
+
+  program.Application().Run();
+
+  EXPECT_TRUE(script.Finished());
+}
+
+// No focus rectangle while the window is worked with the mouse alone, and one on the focused
+// button from the first key that moves the focus.
+TEST(LoopTest, FocusCuesShowOnlyOnceTheKeyboardIsUsed) {
+  ProgramWindow program;
+  if (!SystemHidesFocusCues(program.Window()))
+    GTEST_SKIP() << "this system shows focus cues always";
+  HWND first = program.WindowOf(kProgramButtons.front().name);
+  HWND second = program.WindowOf(kProgramButtons[1].name);
+  Capture without_cues;
+  const LoopScript script(ClickTheSecondAndTabToTheFirst(
+      program,
+      [&] {
+        EXPECT_TRUE(HidesFocusCues(first));
+        without_cues = PaintedClient(first);
+      },
+      [&] { EXPECT_TRUE(HidesFocusCues(second)) << "after a click"; },
+      [&] {
+        EXPECT_FALSE(HidesFocusCues(first)) << "after Tab";
+        EXPECT_NE(Differences(PaintedClient(first).pixels, without_cues.pixels), 0u)
+            << "the focus rectangle shows";
+      }));
+
+  program.Application().Run();
+
+  EXPECT_TRUE(script.Finished());
+}
+
 // One of our own exceptions from a click is shown, once, and the loop goes on to the next click.
 TEST(LoopTest, AnExceptionFromAClickIsShownOnceAndTheNextClickWorks) {
   ProgramWindow program;

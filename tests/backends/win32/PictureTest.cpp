@@ -52,6 +52,20 @@ TEST(PictureTest, EachClickShowsItsTransformOfThePicture) {
   EXPECT_TRUE(program.Messages().empty());
 }
 
+// The picture areas paint every pixel themselves, so that no background shows under them
+// first: they erase nothing, and say so, that Windows erases nothing either.
+TEST(PictureTest, ThePictureAreasEraseNothingBeneathWhatTheyPaint) {
+  const ProgramWindow program;
+  for (const ProgramImage* area : {&kPictureArea, &kResultArea}) {
+    bool erased = false;
+    const Capture shown = ErasedClient(program.WindowOf(area->name), erased);
+    EXPECT_TRUE(erased) << area->name;
+    EXPECT_EQ(
+        Differences(shown.pixels, std::vector<Pixel32>(shown.pixels.size(), UnpaintedPixel())), 0u)
+        << area->name;
+  }
+}
+
 class FourthByte : public testing::TestWithParam<std::uint8_t> {};
 
 // Only blue, green and red show, opaque, whatever the fourth byte of a 32-bit pixel holds.

@@ -1,6 +1,7 @@
-# cmake -DWINE=wine -DDPI=dpi -P RunAtDpi.cmake program [argument ...]
+# cmake -DWINE=wine -DDPI=dpi [-DDESKTOP=WIDTHxHEIGHT] -P RunAtDpi.cmake program [argument ...]
 # Runs the Windows program at `dpi` in the current Wine prefix, and puts the prefix back to its
-# default DPI afterwards, whatever the program did.
+# default DPI afterwards, whatever the program did. With DESKTOP, the program runs in a Wine
+# virtual desktop of that size, a screen of its own inside the X display.
 set(command)
 set(after_script FALSE)
 foreach(i RANGE 1 ${CMAKE_ARGC})
@@ -37,11 +38,27 @@ if(NOT set_result EQUAL 0)
   message(FATAL_ERROR "Wine could not set LogPixels to ${DPI}.")
 endif()
 set(ENV{MIRROR_GRAY_DPI} ${DPI})
+# Every process of the prefix then runs in the desktop that "Desktop" names.
+set(explorer "HKCU\\Software\\Wine\\Explorer")
+if(DEFINED DESKTOP)
+  execute_process(COMMAND ${WINE} reg add ${explorer}\\Desktops /v mirror-gray /d ${DESKTOP} /f
+                  OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE size_result)
+  execute_process(COMMAND ${WINE} reg add ${explorer} /v Desktop /d mirror-gray /f
+                  OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE desktop_result)
+  if(NOT size_result EQUAL 0 OR NOT desktop_result EQUAL 0)
+    message(FATAL_ERROR "Wine could not set up a virtual desktop of ${DESKTOP}.")
+  endif()
+  set(ENV{MIRROR_GRAY_SCREEN} ${DESKTOP})
+endif()
 restart_wine()
 execute_process(COMMAND ${WINE} ${command} RESULT_VARIABLE result)
 foreach(value IN LISTS scaling_values)
   execute_process(COMMAND ${WINE} reg delete ${desktop} /v ${value} /f OUTPUT_QUIET ERROR_QUIET)
 endforeach()
+if(DEFINED DESKTOP)
+  execute_process(COMMAND ${WINE} reg delete ${explorer} /v Desktop /f OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND ${WINE} reg delete ${explorer}\\Desktops /f OUTPUT_QUIET ERROR_QUIET)
+endif()
 restart_wine()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${command} at ${DPI} DPI: ${result}")

@@ -15,6 +15,17 @@ AdjustForDpi* AdjustWindowRectExForDpi() {
   return win32_backend::SystemFunction<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
 }
 
+// The form's frame at `dpi`, as an outer rectangle around an empty client area.
+RECT FormFrameAt(int dpi) {
+  AdjustForDpi* adjust = AdjustWindowRectExForDpi();
+  if (adjust == nullptr)
+    throw std::runtime_error("this Windows cannot tell the frame at another DPI");
+  RECT frame{};
+  adjust(&frame, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FALSE, WS_EX_CONTROLPARENT,
+         static_cast<UINT>(dpi));
+  return frame;
+}
+
 }  // namespace
 
 int SystemDpi() {
@@ -34,13 +45,14 @@ Bounds Scaled(const Bounds& bounds, int dpi) {
 }
 
 SIZE StoredClientSize() {
-  AdjustForDpi* adjust = AdjustWindowRectExForDpi();
-  if (adjust == nullptr)
-    throw std::runtime_error("this Windows cannot tell the frame at 96 DPI");
-  RECT frame{};
-  adjust(&frame, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FALSE, WS_EX_CONTROLPARENT, 96);
+  const RECT frame = FormFrameAt(96);
   return {kFormBounds.width - (frame.right - frame.left),
           kFormBounds.height - (frame.bottom - frame.top)};
+}
+
+SIZE OuterSizeAt(SIZE client, int dpi) {
+  const RECT frame = FormFrameAt(dpi);
+  return {client.cx + frame.right - frame.left, client.cy + frame.bottom - frame.top};
 }
 
 std::vector<Pixel32> NearestNeighbour(const std::vector<Pixel32>& pixels, int width, int dpi,

@@ -20,6 +20,9 @@ Bounds Scaled(const Bounds& bounds, int dpi);
 // The client area that the form's stored outer size leaves inside the frame at 96 DPI.
 SIZE StoredClientSize();
 
+// The outer size of the form's window with a client area of `client` at `dpi`.
+SIZE OuterSizeAt(SIZE client, int dpi);
+
 // What an area of `shown_width` x `shown_height` device pixels shows at `dpi` of `pixels`, rows
 // of `width` laid out at 96 DPI: device pixel (x, y) is source pixel (x * 96 / dpi, y * 96 / dpi).
 std::vector<Pixel32> NearestNeighbour(const std::vector<Pixel32>& pixels, int width, int dpi,

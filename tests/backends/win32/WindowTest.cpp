@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,14 +16,6 @@ namespace {
 using win32_backend::Utf16;
 using win32_test::ProgramWindow;
 using win32_test::StoredDefinition;
-
-// The captions of the program's buttons, taken in the given order of their places in the table.
-std::vector<std::wstring> CaptionsOf(const std::vector<std::size_t>& buttons) {
-  std::vector<std::wstring> captions;
-  for (const std::size_t button : buttons)
-    captions.push_back(Utf16(kProgramButtons[button].caption));
-  return captions;
-}
 
 TEST(WindowTest, TheWindowIsASizeableOneTitledForm1AtItsStoredOuterBounds) {
   const ProgramWindow program;
@@ -83,6 +77,35 @@ TEST(WindowTest, EveryControlUsesTheFormsFont) {
   }
 }
 
+// The captions of the program's buttons in the order `order`, a permutation of their places in
+// the table, which is their tab order.
+std::vector<std::wstring> CaptionsOf(const std::vector<std::size_t>& order) {
+  std::vector<std::wstring> captions;
+  for (const std::size_t button : order)
+    captions.push_back(Utf16(kProgramButtons[button].caption));
+  return captions;
+}
+
+std::vector<std::size_t> StoredOrder() {
+  std::vector<std::size_t> order(kProgramButtons.size());
+  std::iota(order.begin(), order.end(), 0);
+  return order;
+}
+
+// The buttons turned round: the last first.
+std::vector<std::size_t> Reversed() {
+  std::vector<std::size_t> order = StoredOrder();
+  std::reverse(order.begin(), order.end());
+  return order;
+}
+
+// Every second button, then the others: 0, 2, 4, ..., 1, 3, ... .
+std::vector<std::size_t> Interleaved() {
+  std::vector<std::size_t> order = StoredOrder();
+  std::stable_partition(order.begin(), order.end(), [](std::size_t i) { return i % 2 == 0; });
+  return order;
+}
+
 struct TabCase {
   const char* name;
   std::string definition;
@@ -93,18 +116,23 @@ void PrintTo(const TabCase& tab_case, std::ostream* out) {
   *out << tab_case.name;
 }
 
-// The stored definition with Button1 to Button4 given the tab orders `orders`.
-std::string WithTabOrders(const std::vector<int>& orders) {
+// The stored definition with the buttons' TabOrder values set so that Tab visits them in
+// `order`, given as their places in the table.
+std::string WithTabOrder(const std::vector<std::size_t>& order) {
   std::string text = StoredDefinition();
   const std::string key = "TabOrder = ";
-  for (std::size_t i = 0; i < orders.size(); ++i) {
-    const std::size_t object = text.find("object Button" + std::to_string(i + 1));
+  for (std::size_t stop = 0; stop < order.size(); ++stop) {
+    const std::size_t object =
+        text.find(std::string("object ") + kProgramButtons[order[stop]].name + ":");
     const std::size_t value = text.find(key, object) + key.size();
-    text.replace(value, text.find('\n', value) - value, std::to_string(orders[i]));
+    text.replace(value, text.find('\n', value) - value, std::to_string(stop));
   }
   return text;
 }
 
+TabCase CaseOf(const char* name, const std::vector<std::size_t>& order) {
+  return {name, WithTabOrder(order), CaptionsOf(order)};
+}
 class TabOrder : public testing::TestWithParam<TabCase> {};
 
 // Tab goes from button to button in their tab order, round again after the last one, whatever
@@ -123,8 +151,8 @@ TEST_P(TabOrder, TabVisitsTheButtonsInTheirTabOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     WindowTest, TabOrder,
-    testing::Values(TabCase{"Stored", std::string(), CaptionsOf({0, 1, 2, 3})},
-                    TabCase{"Mixed", WithTabOrders({2, 0, 3, 1}), CaptionsOf({1, 3, 0, 2})}),
+    testing::Values(TabCase{"Stored", std::string(), CaptionsOf(StoredOrder())},
+                    CaseOf("Reversed", Reversed()), CaseOf("Interleaved", Interleaved())),
     [](const testing::TestParamInfo<TabCase>& info) { return info.param.name; });
 
 }  // namespace

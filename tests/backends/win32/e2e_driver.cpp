@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -192,13 +193,18 @@ std::vector<Pixel32> ShownAt(const std::vector<Pixel32>& picture, int dpi) {
   return NearestNeighbour(picture, kPictureArea.bounds.width, dpi, area.width, area.height);
 }
 
+// Loads the program's own picture, which its window shows and transforms, into `picture`.
+void LoadProgramPicture(TBitmap& picture) {
+  const EmbeddedResources resources(AppResourceFiles());
+  LoadBitmapFromBmp(picture, resources.Find("PICTURE"));
+}
+
 void DriveTheProgram(Report& report, const std::wstring& path) {
   // What the window must show at the DPI it runs at: the program's own picture, and its
   // transforms of it.
   const int dpi = SystemDpi();
-  const EmbeddedResources resources(AppResourceFiles());
   TBitmap source;
-  LoadBitmapFromBmp(source, resources.Find("PICTURE"));
+  LoadProgramPicture(source);
   const std::vector<Pixel32> picture = ShownAt(ColoursOf(source), dpi);
 
   Process program(path);
@@ -261,15 +267,94 @@ void DriveTheProgram(Report& report, const std::wstring& path) {
                Describe(exit_code));
 }
 
-// Started as `start /min` starts it, the window opens minimized.
+// The control that has the keyboard focus in the thread of `window`.
+HWND FocusIn(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+    return nullptr;
+  return info.hwndFocus;
+}
+
+// Started as `start /min` starts it, the window opens minimized; restored, it gives the focus to
+// the first button, which Enter then presses.
 void StartMinimized(Report& report, const std::wstring& path) {
   Process program(path, SW_SHOWMINNOACTIVE);
   HWND window = WindowOf(program, nullptr, Utf16(std::string(kFormCaption)).c_str());
   report.Check(window != nullptr && IsIconic(window),
                "started minimized, the window opens minimized");
-  if (window != nullptr)
-    PostMessageW(window, WM_CLOSE, 0, 0);
+  if (window == nullptr)
+    return;
+
+  // As a click on its taskbar button does it: activated while still minimized, then restored.
+  SetForegroundWindow(window);
+  PostMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  const ProgramButton& first = kProgramButtons.front();
+  HWND button = ButtonCaptioned(window, Utf16(first.caption));
+  const bool focused = WaitFor([&] { return !IsIconic(window) && FocusIn(window) == button; });
+  report.Check(focused, "restored, the focus is on " + std::string(first.caption));
+  if (focused) {
+    PostMessageW(button, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(button, WM_KEYUP, VK_RETURN, 1 | 3u << 30);
+    TBitmap source;
+    LoadProgramPicture(source);
+    const std::vector<Pixel32> result =
+        ShownAt(ColoursOf(*TransformedCopy(source, first.transform)), SystemDpi());
+    std::string detail;
+    report.Check(ScreenShows(ScreenBoundsOf(window, Scaled(kResultArea.bounds, SystemDpi())),
+                             result, detail),
+                 "and Enter shows " + std::string(first.transform_name) + " of the picture",
+                 detail);
+  }
+  PostMessageW(window, WM_CLOSE, 0, 0);
   report.Check(program.ExitCode() == 0u, "closing it ends the program with exit code 0");
+}
+
+// A string of the file's version resource, in the U.S. English, Unicode block that it has.
+std::wstring VersionString(const std::vector<std::byte>& info, const wchar_t* name) {
+  void* value = nullptr;
+  UINT length = 0;
+  const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+  if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0)
+    return {};
+  return static_cast<const wchar_t*>(value);
+}
+
+// What Explorer and Task Manager read from the file: its name, its makers, their copyright, and
+// the project's version there and in the manifest.
+void ReadTheVersion(Report& report, const std::wstring& path) {
+  std::vector<std::byte> info(GetFileVersionInfoSizeW(path.c_str(), nullptr));
+  const bool found =
+      !info.empty() &&
+      GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data());
+  report.Check(found, "the program has a version resource");
+  if (!found)
+    return;
+  const std::wstring version = Utf16(MIRROR_GRAY_VERSION);
+  report.Check(VersionString(info, L"FileDescription") == L"mirror-gray",
+               "its file description is the program's name",
+               Utf8(VersionString(info, L"FileDescription")));
+  report.Check(VersionString(info, L"FileVersion") == version &&
+                   VersionString(info, L"ProductVersion") == version,
+               "it gives the project's version, " + std::string(MIRROR_GRAY_VERSION));
+  report.Check(!VersionString(info, L"CompanyName").empty() &&
+                   !VersionString(info, L"LegalCopyright").empty(),
+               "it names its makers and their copyright");
+
+  const HMODULE program = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  const HRSRC manifest = program != nullptr
+                             ? FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))
+                             : nullptr;
+  std::string text;
+  if (manifest != nullptr) {
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(program, manifest)));
+    text.assign(bytes, SizeofResource(program, manifest));
+  }
+  if (program != nullptr)
+    FreeLibrary(program);
+  const std::string identity = "version=\"" + std::string(MIRROR_GRAY_VERSION) + ".0\"";
+  report.Check(text.find(identity) != std::string::npos,
+               "its manifest gives the project's version");
 }
 
 void StartTheBrokenProgram(Report& report, const std::wstring& path) {
@@ -302,6 +387,7 @@ int wmain(int argc, wchar_t** argv) {
   try {
     DriveTheProgram(report, argv[1]);
     StartMinimized(report, argv[1]);
+    ReadTheVersion(report, argv[1]);
     StartTheBrokenProgram(report, argv[2]);
   } catch (const std::exception& exception) {
     report.Check(false, "the driver runs to the end", exception.what());
