@@ -106,4 +106,26 @@ TEST(RowPathsTest, EveryExpansionPathWritesThePlainBytesAndStaysInTheRow) {
   }
 }
 
+// The canvas takes red, green, blue and an opaque alpha in memory order, whatever the fourth
+// byte held; the rows are exactly as long as the count, as in the expansion test.
+TEST(RowPathsTest, EveryRgbaPathOrdersTheBytesForACanvasAndStaysInTheRow) {
+  std::vector<int> widths(std::begin(kSides), std::end(kSides));
+  widths.insert(widths.end(), {5, 6, 336, 337});
+  for (const RowPath& path : RunnableRowPaths()) {
+    RowPathOverride taking(path);
+    for (int width : widths) {
+      const std::vector<Pixel32> source = MixedPixels(width, 1);
+      std::vector<std::uint8_t> expected;
+      for (const Pixel32 pixel : source)
+        expected.insert(expected.end(), {RedOf(pixel), GreenOf(pixel), BlueOf(pixel), 0xFF});
+      std::vector<Pixel32> written = MixedPixels(width, 2);
+      written.resize(source.size());
+      ToRgbaRow(source.data(), written.data(), width);
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(written.data());
+      EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 4 * source.size()), expected)
+          << path.name << " on " << width << " pixels";
+    }
+  }
+}
+
 }  // namespace
