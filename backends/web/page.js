@@ -29,16 +29,23 @@ mergeInto(LibraryManager.library, {
       return widest > 0 && room < widest ? room / widest : 1;
     },
 
-    // A form's block sits at the page's margin; its controls at their bounds in it.
+    // A form's block sits at the page's margin; its controls at their bounds in it. Scaled
+    // down, every edge goes to the nearest whole CSS pixel: a canvas at a fraction of one is
+    // resampled by Chromium to draw it, which would blend the picture's pixels.
     layOut: function (element) {
       var bounds = element.mirrorGrayBounds;
       var scale = MirrorGrayPage.scale;
       if (!bounds) return;
+      var edge = function (css) {
+        return Math.round(css * scale);
+      };
       var isForm = MirrorGrayPage.forms.indexOf(element) >= 0;
-      element.style.left = (isForm ? MirrorGrayPage.margin : bounds[0] * scale) + 'px';
-      element.style.top = (isForm ? MirrorGrayPage.margin : bounds[1] * scale) + 'px';
-      element.style.width = bounds[2] * scale + 'px';
-      element.style.height = bounds[3] * scale + 'px';
+      var left = isForm ? 0 : bounds[0];
+      var top = isForm ? 0 : bounds[1];
+      element.style.left = (isForm ? MirrorGrayPage.margin : edge(left)) + 'px';
+      element.style.top = (isForm ? MirrorGrayPage.margin : edge(top)) + 'px';
+      element.style.width = edge(left + bounds[2]) - edge(left) + 'px';
+      element.style.height = edge(top + bounds[3]) - edge(top) + 'px';
       if (element.mirrorGrayFontPixels) element.style.fontSize = element.mirrorGrayFontPixels * scale + 'px';
     },
 
@@ -46,15 +53,13 @@ mergeInto(LibraryManager.library, {
     // new scale, and every canvas drawn again for its device pixels.
     reLayOut: function () {
       var scale = MirrorGrayPage.fitScale();
-      if (scale !== MirrorGrayPage.scale) {
-        MirrorGrayPage.scale = scale;
-        MirrorGrayPage.elements.forEach(function (element) {
-          if (element) MirrorGrayPage.layOut(element);
-        });
-        MirrorGrayPage.forms.forEach(function (form) {
-          form.dataset.scale = String(scale);
-        });
-      }
+      MirrorGrayPage.scale = scale;
+      MirrorGrayPage.forms.forEach(function (form) {
+        form.dataset.scale = String(scale);
+      });
+      MirrorGrayPage.elements.forEach(function (element) {
+        if (element) MirrorGrayPage.layOut(element);
+      });
       MirrorGrayPage.elements.forEach(function (element) {
         if (element && element.mirrorGrayFace !== undefined && element.localName === 'canvas') {
           MirrorGrayPage.redraw(element);
@@ -76,27 +81,32 @@ mergeInto(LibraryManager.library, {
       }, { once: true });
     },
 
-    // The canvas's size in device pixels as the browser snaps it, which a canvas must have to
-    // be shown unscaled; where the browser cannot tell, the nearest whole number.
+    // The canvas's size in device pixels as the browser snaps its edges to them, which a canvas
+    // must have to be shown unscaled. Where the browser reports that box it is taken as long as
+    // it agrees with the ratio (an emulated ratio, as in a test, leaves it at CSS pixels);
+    // otherwise each edge is rounded to the nearest device pixel, as browsers snap them.
     observeCanvas: function (canvas) {
       if (!MirrorGrayPage.observer) {
         MirrorGrayPage.observer = new ResizeObserver(function (entries) {
           entries.forEach(function (entry) {
             var canvas = entry.target;
             var device = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-            if (!device) return;
-            canvas.mirrorGrayDeviceSize = [device.inlineSize, device.blockSize];
+            var css = entry.contentBoxSize && entry.contentBoxSize[0];
+            if (!device || !css) return;
+            var ratio = window.devicePixelRatio;
+            var agrees = Math.abs(device.inlineSize - css.inlineSize * ratio) < 1 &&
+                         Math.abs(device.blockSize - css.blockSize * ratio) < 1;
+            canvas.mirrorGrayDeviceSize = agrees ? [device.inlineSize, device.blockSize] : null;
             canvas.mirrorGrayObservedFor = MirrorGrayPage.layoutKey(canvas);
-            if (canvas.width !== device.inlineSize || canvas.height !== device.blockSize) {
-              MirrorGrayPage.redraw(canvas);
-            }
+            var size = MirrorGrayPage.deviceSize(canvas);
+            if (canvas.width !== size[0] || canvas.height !== size[1]) MirrorGrayPage.redraw(canvas);
           });
         });
       }
       try {
         MirrorGrayPage.observer.observe(canvas, { box: 'device-pixel-content-box' });
       } catch (error) {
-        // Without that box the estimate below stands.
+        // Without that box the edges are rounded.
       }
     },
 
@@ -109,9 +119,10 @@ mergeInto(LibraryManager.library, {
       if (canvas.mirrorGrayDeviceSize && canvas.mirrorGrayObservedFor === MirrorGrayPage.layoutKey(canvas)) {
         return canvas.mirrorGrayDeviceSize;
       }
-      var bounds = canvas.mirrorGrayBounds;
-      var ratio = window.devicePixelRatio * MirrorGrayPage.scale;
-      return [Math.round(bounds[2] * ratio), Math.round(bounds[3] * ratio)];
+      var rect = canvas.getBoundingClientRect();
+      var ratio = window.devicePixelRatio;
+      return [Math.round(rect.right * ratio) - Math.round(rect.left * ratio),
+              Math.round(rect.bottom * ratio) - Math.round(rect.top * ratio)];
     },
 
     // The first picture on the screen, once the form is shown.

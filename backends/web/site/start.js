@@ -33,6 +33,9 @@
           failAllocation: function (allocation) {
             Module._web_backend_fail_allocation(allocation);
           },
+          memoryBytes: function () {
+            return Module.HEAP8.buffer.byteLength;
+          },
         };
       }
     },
