@@ -166,6 +166,13 @@ mergeInto(LibraryManager.library, {
         dialog.close();
       });
       dialog.addEventListener('close', function () {
+        // Once the program is over, what it said stays on the page as text.
+        if (MirrorGrayPage.ended) {
+          var notice = document.createElement('p');
+          notice.className = 'notice';
+          notice.textContent = document.getElementById('message-text').textContent;
+          document.body.appendChild(notice);
+        }
         var back = MirrorGrayPage.returnFocusTo;
         MirrorGrayPage.returnFocusTo = null;
         if (back && back.isConnected && typeof back.focus === 'function') back.focus();
@@ -338,7 +345,9 @@ mergeInto(LibraryManager.library, {
     MirrorGrayPage.showNextMessage();
   },
 
+  mirror_gray_ended__deps: ['$MirrorGrayPage'],
   mirror_gray_ended: function () {
+    MirrorGrayPage.ended = true;
     document.documentElement.dataset.program = 'failed';
   },
 });
