@@ -56,16 +56,15 @@ constexpr RowPath kAvx2RowPath{
 #endif
 
 #ifdef __wasm_simd128__
-// The plain loops, which clang vectorises for WebAssembly SIMD by itself, and the one shuffle
-// that it does not find.
+// Clang vectorises the plain swap and conversion to RGBA for WebAssembly SIMD by itself.
 constexpr RowPath kWasmSimdRowPath{
     .name = "wasm-simd128",
-    .reverse = ReverseRowPlain,
+    .reverse = ReverseRowWasmSimd,
     .swap = SwapRowsPlain,
-    .swap_reversed = SwapRowsReversedPlain,
-    .gray = GrayRowPlain,
-    .expand_24_to_32 = Expand24To32RowPlain,
-    .to_rgba = ToRgbaRowWasmSimd,
+    .swap_reversed = SwapRowsReversedWasmSimd,
+    .gray = GrayRowWasmSimd,
+    .expand_24_to_32 = Expand24To32RowWasmSimd,
+    .to_rgba = ToRgbaRowPlain,
 };
 #endif
 

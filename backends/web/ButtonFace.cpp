@@ -5,8 +5,7 @@
 namespace web_backend {
 
 ButtonFace::ButtonFace(const TButton& button, FormElementFace& form, std::function<void()> pressed)
-    : ElementFace(button,
-                  mirror_gray_make_button(form.Handle(), button.GetName().c_str(), this)),
+    : ElementFace(button, mirror_gray_make_button(form.Handle(), button.GetName().c_str(), this)),
       button_(button),
       pressed_(std::move(pressed)) {}
 

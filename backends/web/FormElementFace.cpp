@@ -46,7 +46,9 @@ int Element(const TControl& control) {
 }  // namespace
 
 FormElementFace::FormElementFace(const TForm& form, EventGuard& guard)
-    : ElementFace(form, mirror_gray_make_form(form.GetName().c_str())), form_(form), guard_(guard) {}
+    : ElementFace(form, mirror_gray_make_form(form.GetName().c_str())),
+      form_(form),
+      guard_(guard) {}
 
 void FormElementFace::BoundsChanged() {
   mirror_gray_place(Handle(), 0, 0, form_.GetWidth() - kFrameWidth,
@@ -59,8 +61,8 @@ void FormElementFace::ContentChanged() {
   // A negative height is the character height in pixels, which CSS calls the font size.
   const int pixels = font.Height < 0 ? -font.Height : font.Height;
   mirror_gray_set_look(Handle(), CssColour(form_.GetColor()), CssColour(font.Color),
-                       CssFontFamily(font.Name).c_str(), pixels, font.Style.Bold,
-                       font.Style.Italic, font.Style.Underline, font.Style.StrikeOut);
+                       CssFontFamily(font.Name).c_str(), pixels, font.Style.Bold, font.Style.Italic,
+                       font.Style.Underline, font.Style.StrikeOut);
 }
 
 void FormElementFace::OrderTabStops(const std::vector<const TControl*>& stops) {

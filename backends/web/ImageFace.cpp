@@ -5,8 +5,7 @@
 namespace web_backend {
 
 ImageFace::ImageFace(const TImage& image, FormElementFace& form)
-    : ElementFace(image,
-                  mirror_gray_make_canvas(form.Handle(), image.GetName().c_str(), this)),
+    : ElementFace(image, mirror_gray_make_canvas(form.Handle(), image.GetName().c_str(), this)),
       image_(image),
       guard_(form.Guard()) {}
 

@@ -1,11 +1,10 @@
-#include "backends/web/DevicePicture.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "backends/web/DevicePicture.h"
 #include "tests/support/Pictures.h"
 
 namespace {
@@ -41,9 +40,8 @@ void ExpectFloorRule(TPixelFormat format) {
       for (int x = 0; x < width; ++x) {
         const int column = static_cast<int>(std::floor(x / ratio));
         const int row = static_cast<int>(std::floor(y / ratio));
-        const Pixel32 expected = column < kWidth && row < kHeight
-                                     ? CanvasPixel(source[row * kWidth + column])
-                                     : 0;
+        const Pixel32 expected =
+            column < kWidth && row < kHeight ? CanvasPixel(source[row * kWidth + column]) : 0;
         ASSERT_EQ(picture.pixels[y * width + x], expected)
             << "ratio " << ratio << " at (" << x << ", " << y << ")";
       }
