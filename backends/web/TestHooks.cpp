@@ -21,4 +21,10 @@ EMSCRIPTEN_KEEPALIVE void web_backend_fail_allocation(int allocation) {
   if (allocation > 0)
     failure.emplace(allocation);
 }
+
+// The size of the module's memory in bytes, which only grows.
+EMSCRIPTEN_KEEPALIVE double web_backend_memory_bytes() {
+  constexpr double kPageBytes = 65536;
+  return static_cast<double>(__builtin_wasm_memory_size(0)) * kPageBytes;
+}
 }

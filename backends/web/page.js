@@ -14,6 +14,14 @@ mergeInto(LibraryManager.library, {
     wakeUp: null,
     messages: [],
 
+    // The UTF-8 string that ends with a zero byte at `address`. Decoded here: emscripten
+    // versions differ in which of their helpers a library can use.
+    text: function (address) {
+      var end = address;
+      while (HEAPU8[end]) ++end;
+      return new TextDecoder().decode(HEAPU8.subarray(address, end));
+    },
+
     add: function (element) {
       MirrorGrayPage.elements.push(element);
       return MirrorGrayPage.elements.length - 1;
@@ -184,7 +192,7 @@ mergeInto(LibraryManager.library, {
   mirror_gray_make_form__deps: ['$MirrorGrayPage'],
   mirror_gray_make_form: function (name) {
     var form = document.createElement('div');
-    form.id = UTF8ToString(name);
+    form.id = MirrorGrayPage.text(name);
     form.className = 'form';
     form.lang = 'ko';
     MirrorGrayPage.forms.push(form);
@@ -196,7 +204,7 @@ mergeInto(LibraryManager.library, {
   mirror_gray_make_canvas__deps: ['$MirrorGrayPage'],
   mirror_gray_make_canvas: function (form, name, face) {
     var canvas = document.createElement('canvas');
-    canvas.id = UTF8ToString(name);
+    canvas.id = MirrorGrayPage.text(name);
     canvas.mirrorGrayFace = face;
     canvas.width = 0;
     canvas.height = 0;
@@ -208,7 +216,7 @@ mergeInto(LibraryManager.library, {
   mirror_gray_make_button__deps: ['$MirrorGrayPage'],
   mirror_gray_make_button: function (form, name, face) {
     var button = document.createElement('button');
-    button.id = UTF8ToString(name);
+    button.id = MirrorGrayPage.text(name);
     button.type = 'button';
     button.addEventListener('click', function () {
       MirrorGrayPage.pressing = true;
@@ -247,20 +255,21 @@ mergeInto(LibraryManager.library, {
 
   mirror_gray_set_text__deps: ['$MirrorGrayPage'],
   mirror_gray_set_text: function (handle, text) {
-    MirrorGrayPage.elements[handle].textContent = UTF8ToString(text);
+    MirrorGrayPage.elements[handle].textContent = MirrorGrayPage.text(text);
   },
 
+  mirror_gray_set_title__deps: ['$MirrorGrayPage'],
   mirror_gray_set_title: function (title) {
-    document.title = UTF8ToString(title);
+    document.title = MirrorGrayPage.text(title);
   },
 
   mirror_gray_set_look__deps: ['$MirrorGrayPage'],
   mirror_gray_set_look: function (handle, background, text, family, pixels, bold, italic,
                                   underline, strikeOut) {
     var form = MirrorGrayPage.elements[handle];
-    form.style.backgroundColor = UTF8ToString(background);
-    form.style.color = UTF8ToString(text);
-    form.style.fontFamily = UTF8ToString(family);
+    form.style.backgroundColor = MirrorGrayPage.text(background);
+    form.style.color = MirrorGrayPage.text(text);
+    form.style.fontFamily = MirrorGrayPage.text(family);
     form.mirrorGrayFontPixels = pixels;
     form.style.fontSize = pixels * MirrorGrayPage.scale + 'px';
     form.style.fontWeight = bold ? 'bold' : 'normal';
@@ -341,7 +350,7 @@ mergeInto(LibraryManager.library, {
   mirror_gray_show_message__deps: ['$MirrorGrayPage'],
   mirror_gray_show_message: function (text) {
     MirrorGrayPage.setUpMessages();
-    MirrorGrayPage.messages.push(UTF8ToString(text));
+    MirrorGrayPage.messages.push(MirrorGrayPage.text(text));
     MirrorGrayPage.showNextMessage();
   },
 

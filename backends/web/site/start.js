@@ -34,7 +34,7 @@
             Module._web_backend_fail_allocation(allocation);
           },
           memoryBytes: function () {
-            return Module.HEAP8.buffer.byteLength;
+            return Module._web_backend_memory_bytes();
           },
         };
       }
