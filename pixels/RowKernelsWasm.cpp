@@ -44,23 +44,24 @@ void SwapRowsReversedWasmSimd(Pixel32* upper, Pixel32* lower, int width) {
   SwapReversedVectors(upper, lower, width);
 }
 
-// GrayPixel in 32-bit lanes: blue + 4 green + 3 red, shifted down by 3 and copied into blue,
-// green and red; the fourth byte stays.
+// GrayPixel with two multiply-adds of 16-bit pairs: each pixel's words are (blue, red) in its
+// low bytes and (green, fourth) in its high ones, so that one weighs blue and red by 1 and 3 and
+// the other green and the fourth byte by 4 and 0, each into the pixel's 32-bit lane. The sum's
+// low byte is then copied into blue, green and red; the fourth byte stays.
 void GrayRowWasmSimd(Pixel32* row, int width) {
-  const v128_t low_byte = wasm_i32x4_splat(0xFF);
-  const v128_t four_green = wasm_i32x4_splat(0x3FC);
+  const v128_t low_bytes = wasm_i16x8_splat(0xFF);
+  const v128_t blue_red = wasm_i16x8_make(1, 3, 1, 3, 1, 3, 1, 3);
+  const v128_t green_fourth = wasm_i16x8_make(4, 0, 4, 0, 4, 0, 4, 0);
   const v128_t fourth = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
-  // The sum's low byte into blue, green and red; an index past 15 gives a zero.
+  // An index past 15 gives a zero.
   const v128_t spread = wasm_i8x16_make(0, 0, 0, 16, 4, 4, 4, 16, 8, 8, 8, 16, 12, 12, 12, 16);
   int x = 0;
 #pragma clang loop unroll_count(2)
   for (; x + kVector <= width; x += kVector) {
     const v128_t pixels = wasm_v128_load(row + x);
-    const v128_t red = wasm_v128_and(wasm_u32x4_shr(pixels, 16), low_byte);
     const v128_t sum =
-        wasm_i32x4_add(wasm_i32x4_add(wasm_v128_and(pixels, low_byte),
-                                      wasm_v128_and(wasm_u32x4_shr(pixels, 6), four_green)),
-                       wasm_i32x4_add(red, wasm_i32x4_shl(red, 1)));
+        wasm_i32x4_add(wasm_i32x4_dot_i16x8(wasm_v128_and(pixels, low_bytes), blue_red),
+                       wasm_i32x4_dot_i16x8(wasm_u16x8_shr(pixels, 8), green_fourth));
     const v128_t gray = wasm_i8x16_swizzle(wasm_u32x4_shr(sum, 3), spread);
     wasm_v128_store(row + x, wasm_v128_or(gray, wasm_v128_and(pixels, fourth)));
   }
