@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "backends/web/DevicePicture.h"
-#include "pixels/PlainRows.h"
 #include "pixels/RowKernels.h"
 #include "transforms/Transforms.h"
 
@@ -107,19 +106,15 @@ void AddAll(std::vector<Benchmark>& all, int width, int height) {
     }
     Touch(picture->GetScanline(0));
   });
-  // The conversion for the canvas, in the fast form and the plain one.
+  // The conversion for the canvas.
   auto rgba = std::make_shared<std::vector<Pixel32>>(static_cast<std::size_t>(width) * height);
-  const std::pair<const char*, void (*)(const Pixel32*, Pixel32*, int)> conversions[] = {
-      {"ToRgba", ToRgbaRow}, {"ToRgbaPlain", ToRgbaRowPlain}};
-  for (const auto& [name, convert] : conversions) {
-    Add(all, name, width, height, [picture, rgba, width, height, convert = convert] {
-      for (int y = 0; y < height; ++y) {
-        convert(static_cast<const Pixel32*>(picture->GetScanline(y)),
+  Add(all, "ToRgba", width, height, [picture, rgba, width, height] {
+    for (int y = 0; y < height; ++y) {
+      ToRgbaRow(static_cast<const Pixel32*>(picture->GetScanline(y)),
                 rgba->data() + static_cast<std::size_t>(y) * width, width);
-      }
-      Touch(rgba->data());
-    });
-  }
+    }
+    Touch(rgba->data());
+  });
   auto images = std::make_shared<std::pair<TImage, TImage>>(nullptr, nullptr);
   images->first.SetWidth(width);
   images->first.SetHeight(height);
