@@ -6,6 +6,11 @@ if(CMAKE_CROSSCOMPILING OR WIN32)
   set(MIRROR_GRAY_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  # The tests start no threads, and a WebAssembly module with threads needs a browser that
+  # isolates the page for shared memory.
+  if(EMSCRIPTEN)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  endif()
   add_subdirectory(${MIRROR_GRAY_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL
                    SYSTEM)
   # Its code is not ours to keep warning-free under our flags.
@@ -30,6 +35,10 @@ endif()
 function(mirror_gray_add_gtest target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  # Under node the module is read from disk at once: node's own fetch takes no file paths.
+  if(EMSCRIPTEN)
+    target_link_options(${target} PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+  endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]"

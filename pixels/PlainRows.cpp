@@ -33,6 +33,13 @@ void Expand24To32RowPlain(const std::byte* source, std::byte* target, int count)
   }
 }
 
+void ToRgbaRowPlain(const Pixel32* __restrict source, Pixel32* __restrict target, int count) {
+  for (int x = 0; x < count; ++x) {
+    const Pixel32 pixel = source[x];
+    target[x] = MakePixel(RedOf(pixel), GreenOf(pixel), BlueOf(pixel), 0xFF);
+  }
+}
+
 void Shrink32To24Row(const std::byte* source, std::byte* target, int count) {
   for (int x = 0; x < count; ++x)
     std::memcpy(target + 3 * x, source + 4 * x, 3);

@@ -10,6 +10,7 @@ void SwapRowsPlain(Pixel32* __restrict upper, Pixel32* __restrict lower, int wid
 void SwapRowsReversedPlain(Pixel32* __restrict upper, Pixel32* __restrict lower, int width);
 void GrayRowPlain(Pixel32* row, int width);
 void Expand24To32RowPlain(const std::byte* source, std::byte* target, int count);
+void ToRgbaRowPlain(const Pixel32* __restrict source, Pixel32* __restrict target, int count);
 
 constexpr Pixel32 GrayPixel(Pixel32 pixel) {
   const Pixel32 gray =

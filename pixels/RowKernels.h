@@ -17,6 +17,10 @@ void GrayRow(Pixel32* row, int width);
 // through it.
 void Expand24To32Row(const std::byte* source, std::byte* target, int count);
 
+// `count` pixels as a web canvas takes them: red, green and blue in memory order, then an opaque
+// alpha, whatever the fourth byte held. Every picture that the browser shows goes through it.
+void ToRgbaRow(const Pixel32* __restrict source, Pixel32* __restrict target, int count);
+
 // `count` pixels from 4 bytes each to 3, the fourth byte dropped. Only a change of a bitmap's
 // format goes through it, never a click, so it has the plain form only.
 void Shrink32To24Row(const std::byte* source, std::byte* target, int count);

@@ -6,6 +6,7 @@
 #include "pixels/CpuFeatures.h"
 #include "pixels/PlainRows.h"
 #include "pixels/RowKernels.h"
+#include "pixels/RowKernelsWasm.h"
 #include "pixels/RowKernelsX86.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr RowPath kPlainRowPath{
     .swap_reversed = SwapRowsReversedPlain,
     .gray = GrayRowPlain,
     .expand_24_to_32 = Expand24To32RowPlain,
+    .to_rgba = ToRgbaRowPlain,
 };
 
 #ifdef __SSE2__
@@ -29,7 +31,9 @@ constexpr RowPath kSse2RowPath{
     .swap_reversed = SwapRowsReversedSse2,
     .gray = GrayRowSse2,
     .expand_24_to_32 = Expand24To32RowSse2,
+    .to_rgba = ToRgbaRowPlain,
 };
+// Only a browser hands pixels to a canvas, so the x86 paths keep the plain conversion to RGBA.
 // The mirrors gain nothing from SSSE3 and keep their SSE2 form.
 constexpr RowPath kSsse3RowPath{
     .name = "ssse3",
@@ -38,6 +42,7 @@ constexpr RowPath kSsse3RowPath{
     .swap_reversed = SwapRowsReversedSse2,
     .gray = GrayRowSsse3,
     .expand_24_to_32 = Expand24To32RowSsse3,
+    .to_rgba = ToRgbaRowPlain,
 };
 constexpr RowPath kAvx2RowPath{
     .name = "avx2",
@@ -46,6 +51,20 @@ constexpr RowPath kAvx2RowPath{
     .swap_reversed = SwapRowsReversedAvx2,
     .gray = GrayRowAvx2,
     .expand_24_to_32 = Expand24To32RowAvx2,
+    .to_rgba = ToRgbaRowPlain,
+};
+#endif
+
+#ifdef __wasm_simd128__
+// Clang vectorises the plain swap and conversion to RGBA for WebAssembly SIMD by itself.
+constexpr RowPath kWasmSimdRowPath{
+    .name = "wasm-simd128",
+    .reverse = ReverseRowWasmSimd,
+    .swap = SwapRowsPlain,
+    .swap_reversed = SwapRowsReversedWasmSimd,
+    .gray = GrayRowWasmSimd,
+    .expand_24_to_32 = Expand24To32RowWasmSimd,
+    .to_rgba = ToRgbaRowPlain,
 };
 #endif
 
@@ -67,6 +86,9 @@ std::span<const RowPath> RunnableRowPaths() {
       runnable.push_back(kSsse3RowPath);
     if (ThisCpu().avx2)
       runnable.push_back(kAvx2RowPath);
+#endif
+#ifdef __wasm_simd128__
+    runnable.push_back(kWasmSimdRowPath);
 #endif
     return runnable;
   }();
@@ -98,4 +120,8 @@ void GrayRow(Pixel32* row, int width) {
 
 void Expand24To32Row(const std::byte* source, std::byte* target, int count) {
   ChosenRowPath()->expand_24_to_32(source, target, count);
+}
+
+void ToRgbaRow(const Pixel32* __restrict source, Pixel32* __restrict target, int count) {
+  ChosenRowPath()->to_rgba(source, target, count);
 }

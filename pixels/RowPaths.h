@@ -15,6 +15,7 @@ struct RowPath {
   void (*swap_reversed)(Pixel32* upper, Pixel32* lower, int width);
   void (*gray)(Pixel32* row, int width);
   void (*expand_24_to_32)(const std::byte* source, std::byte* target, int count);
+  void (*to_rgba)(const Pixel32* source, Pixel32* target, int count);
 };
 
 // The paths this CPU can run, the plain one first and the one the row functions take last.

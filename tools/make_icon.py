@@ -4,8 +4,9 @@
 The drawing is one function of a point in a 32 x 32 square. From it come:
 - app/resources/icon.ico, the Windows icon: 32 x 32, 16 colours, one sample per pixel, with a
   transparency mask so the corners around the round face show the desktop;
-- app/resources/icon-<N>.png for N in SIZES: smooth RGBA pictures for the desktop's icon theme
-  and the Linux window icon, each pixel the average of many samples;
+- app/resources/icon-<N>.png for N in SIZES: smooth RGBA pictures for the desktop's icon theme,
+  the Linux window icon and the web page's icons (192 and 512 are the sizes that a web app
+  manifest needs), each pixel the average of many samples;
 - app/resources/icon.svg, the same shapes as vectors, for the theme's scalable size.
 
 Usage: make_icon.py [OUTPUT_DIRECTORY]  (default: app/resources in the repository)
@@ -18,7 +19,7 @@ import zlib
 from pathlib import Path
 
 SIZE = 32
-SIZES = (16, 24, 32, 48, 64, 128, 256)
+SIZES = (16, 24, 32, 48, 64, 128, 192, 256, 512)
 COLOURS = 16
 BITS_PER_PIXEL = 4
 AND_ROW_BYTES = 4  # 32 one-bit pixels, already a multiple of 4 bytes

@@ -17,6 +17,9 @@ WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wi
                   fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386
                   libxfixes3:i386 libxcomposite1:i386 libxinerama1:i386 libxxf86vm1:i386 xvfb
                   fonts-nanum)
+# Packages that building the web version and running its portable tests under node need besides:
+# emscripten (which brings node), GoogleTest's sources, and Python for the local server.
+WEB_PACKAGES=(emscripten nodejs googletest python3)
 # The benchmark's peers besides: OpenCV, which the program itself never uses.
 BENCH_PACKAGES=(libopencv-dev)
 # Packages that fuzzing the readers needs besides: clang with its libFuzzer runtime. The

@@ -21,8 +21,9 @@ std::span<const EmbeddedFile> TestResourceFiles();
 
 namespace {
 
+// A span of the pointer and the length: libc++ 13 has no span of a string_view.
 std::span<const std::byte> AsBytes(std::string_view text) {
-  return std::as_bytes(std::span(text));
+  return std::as_bytes(std::span(text.data(), text.size()));
 }
 
 Bounds BoundsOf(const TControl& control) {

@@ -99,6 +99,7 @@ constexpr RowFunction kRowFunctions[] = {
     {"swap_reversed", TwoRows<&RowPath::swap_reversed, SwapRowsReversed>},
     {"gray", InPlace<&RowPath::gray, GrayRow>},
     {"expand_24_to_32", Converting<&RowPath::expand_24_to_32, Expand24To32Row, 3, 4>},
+    {"to_rgba", Converting<&RowPath::to_rgba, ToRgbaRow, 1, 1>},
 };
 
 // A row function with no line above would go untested in every path but the one this CPU takes.
@@ -135,6 +136,24 @@ TEST(RowPathsTest, ThePlainPathComesFirstAndNamesTellThePathsApart) {
   for (const RowPath& path : RunnableRowPaths())
     EXPECT_TRUE(names.insert(path.name).second) << path.name;
   EXPECT_STREQ(RunnableRowPaths().front().name, "plain");
+}
+
+// The canvas takes red, green, blue and an opaque alpha in memory order, whatever the fourth
+// byte held. Every path is held to the plain form above; this holds the plain form itself.
+TEST(RowPathsTest, ThePlainRgbaFormOrdersTheBytesForACanvas) {
+  const RowPath& plain = RunnableRowPaths().front();
+  for (int width : Widths()) {
+    const std::vector<Pixel32> source = MixedPixels(width, 1);
+    std::vector<std::byte> expected;
+    for (const Pixel32 pixel : source) {
+      for (const std::uint8_t byte :
+           {RedOf(pixel), GreenOf(pixel), BlueOf(pixel), std::uint8_t{0xFF}})
+        expected.push_back(std::byte{byte});
+    }
+    std::vector<Pixel32> written = MixedPixels(width, 2);
+    plain.to_rgba(source.data(), written.data(), width);
+    EXPECT_EQ(BytesOf(written), expected) << width << " pixels";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "backends/web/WebBackend.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <utility>
+
+#include "backends/web/ButtonFace.h"
+#include "backends/web/FormElementFace.h"
+#include "backends/web/ImageFace.h"
+#include "backends/web/Page.h"
+#include "desktop/RealizeForm.h"
+#include "desktop/TButton.h"
+#include "desktop/TForm.h"
+#include "desktop/TImage.h"
+
+namespace web_backend {
+
+namespace {
+
+// The face starts out showing what the control holds now; from here on the model tells it.
+template <class Face>
+std::unique_ptr<Face> Showing(std::unique_ptr<Face> face) {
+  face->BoundsChanged();
+  face->ContentChanged();
+  return face;
+}
+
+// The faces that the walk hands back are the ones this backend made.
+FormElementFace& Own(FormFace& form) {
+  return static_cast<FormElementFace&>(form);
+}
+
+class WebBackend final : public Backend {
+ public:
+  WebBackend() = default;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+  ~WebBackend() override { mirror_gray_ended(); }
+
+  // The page is there before the program starts, and its icon is one of the site's files.
+  void Initialize(const ResourceStore&) override {}
+
+  std::unique_ptr<FormFace> MakeFormFace(TForm& form, EventGuard& guard) override {
+    return Showing(std::make_unique<FormElementFace>(form, guard));
+  }
+
+  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, FormFace& form) override {
+    return Showing(std::make_unique<ImageFace>(image, Own(form)));
+  }
+
+  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, FormFace& form,
+                                              std::function<void()> pressed) override {
+    return Showing(std::make_unique<ButtonFace>(button, Own(form), std::move(pressed)));
+  }
+
+  // A page cannot be closed from inside, so the loop ends only at EndLoop.
+  void Run(TForm& main_form) override {
+    const auto* face = dynamic_cast<const FormElementFace*>(main_form.GetFace());
+    if (face == nullptr)
+      throw NotRealizedError(main_form);
+    mirror_gray_run(face->Handle());
+  }
+
+  void EndLoop() noexcept override { mirror_gray_end_loop(); }
+
+  void ShowMessage(std::string_view text) override {
+    mirror_gray_show_message(std::string(text).c_str());
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeBackend() {
+  return std::make_unique<WebBackend>();
+}
+
+}  // namespace web_backend
+
+// What the page calls back into while the program waits in mirror_gray_run.
+extern "C" {
+
+// A press arrives guarded, as RealizeForm made the handler.
+EMSCRIPTEN_KEEPALIVE void web_backend_press(const web_backend::ButtonFace* face) {
+  face->Press();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_backend_redraw(web_backend::ImageFace* face) {
+  face->Guard().Run([face] { face->Draw(); });
+}
+}
