@@ -401,6 +401,11 @@ async function desktopRun(browser, run, server, table, expected, figures, screen
       }
       await page.keyboard.press(index++ % 2 === 0 ? ' ' : 'Enter');
     });
+    // As in a window, Tab goes round the form.
+    await page.keyboard.press('Tab');
+    const wrapped = await page.evaluate(() => document.activeElement.id);
+    check(wrapped === table.buttons[0].name,
+      `Tab from the last button moved the focus to "${wrapped}", not ${table.buttons[0].name}`);
     await page.evaluate(() => {
       window.mirrorGrayClicks = [];
       window.addEventListener('click', (event) => window.mirrorGrayClicks.push(event.timeStamp), true);
@@ -498,19 +503,22 @@ async function offlineRun(browser, folder, table, expected) {
   try {
     const { page } = session;
     await openProgram(session, server.url, table, expected);
-    await page.waitForFunction(async () => {
-      await navigator.serviceWorker.ready;
-      return navigator.serviceWorker.controller !== null || (location.reload(), false);
-    }, { timeout: WAIT_MS, polling: 200 });
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+    // A worker that does not claim the page it was installed from controls the next load.
+    if (!(await page.evaluate(() => navigator.serviceWorker.controller !== null))) {
+      await page.reload({ waitUntil: 'load' });
+      await waitForProgram(page);
+    }
+    session.checkNoErrors();
     await server.close();
     await page.setOfflineMode(true);
-    session.errors.length = 0;
     const geometry = await openProgram(session, server.url, table, expected);
     const first = table.buttons[0];
     await checkPresses(session, table, expected, geometry, async (button) => {
       const point = buttonCentre(geometry, table, button);
       await page.mouse.click(point.x, point.y);
     }, [first]);
+    session.checkNoErrors();
   } finally {
     await session.close();
     await server.close();
