@@ -301,8 +301,10 @@ async function openPage(browser, viewport) {
 function checkLayout(layout, table, scale) {
   const picture = layout.boxes[table.picture.name];
   const [pictureLeft, pictureTop] = table.picture.bounds;
-  // Layout rounds to fractions of a CSS pixel (1/64 in Chromium).
-  const near = (a, b) => Math.abs(a - b) < 0.05;
+  // Layout rounds to fractions of a CSS pixel (1/64 in Chromium); a scaled-down form may put
+  // each edge on a whole CSS pixel, as a canvas between pixels is blended.
+  const tolerance = scale === 1 ? 0.05 : 1;
+  const near = (a, b) => Math.abs(a - b) <= tolerance;
   for (const control of [table.result, ...table.buttons]) {
     const box = layout.boxes[control.name];
     const [left, top, width, height] = control.bounds;
