@@ -35,13 +35,16 @@ const WAIT_MS = 10000;
 const PICTURE_SHOWN = 'mirror-gray:picture-shown';
 const RESULT_SHOWN = 'mirror-gray:result-shown';
 
-// One run per browser and device pixel ratio. Firefox at 1.5 is left out: its screenshots there
-// are not the pixels it shows (see the README), so they cannot hold a page to the floor rule.
+// One run per browser and device pixel ratio. At 1.5 Firefox's screenshots are exact where a
+// canvas's top falls on a whole device pixel, as the page's layout has it; at a half one (top 33
+// CSS px) they show the rows from some way down one source row off, where Chromium blends the
+// top row only.
 const RUNS = [
   { browser: 'chromium', ratio: 1 },
   { browser: 'chromium', ratio: 1.5 },
   { browser: 'chromium', ratio: 2 },
   { browser: 'firefox', ratio: 1 },
+  { browser: 'firefox', ratio: 1.5 },
   { browser: 'firefox', ratio: 2 },
 ];
 
