@@ -100,16 +100,25 @@ function decodePng(png) {
   for (let y = 0; y < height; y++) {
     const filter = raw[y * (stride + 1)];
     const row = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; i++) {
-      const left = i >= channels ? row[i - channels] : 0;
-      const up = previous[i];
-      const upLeft = i >= channels ? previous[i - channels] : 0;
-      row[i] += [0, left, up, (left + up) >> 1, paeth(left, up, upLeft)][filter];
-    }
+    unfilter(row, previous, filter, channels);
     for (let x = 0; x < width; x++) row.copy(rgb, 3 * (y * width + x), x * channels, x * channels + 3);
     previous = row;
   }
   return { width, height, rgb };
+}
+
+// Undoes one of PNG's five row filters in place, given the row above.
+function unfilter(row, above, filter, channels) {
+  const left = (i) => (i >= channels ? row[i - channels] : 0);
+  const upLeft = (i) => (i >= channels ? above[i - channels] : 0);
+  switch (filter) {
+    case 0: return;
+    case 1: for (let i = 0; i < row.length; i++) row[i] += left(i); return;
+    case 2: for (let i = 0; i < row.length; i++) row[i] += above[i]; return;
+    case 3: for (let i = 0; i < row.length; i++) row[i] += (left(i) + above[i]) >> 1; return;
+    case 4: for (let i = 0; i < row.length; i++) row[i] += paeth(left(i), above[i], upLeft(i)); return;
+    default: throw new Failure(`the screenshot has a row with the unknown PNG filter ${filter}`);
+  }
 }
 
 function paeth(a, b, c) {
@@ -201,12 +210,14 @@ async function waitForResults(page, count) {
     { timeout: WAIT_MS, polling: 10 }, RESULT_SHOWN, count);
 }
 
-// Screenshots until the area shows `image`, as a frame may come between the draw and the screen.
+// Screenshots until the area shows `image`, as a frame may come between the draw and the screen;
+// returns the screenshot that shows it.
 async function waitForImage(page, origin, image, ratio, what) {
   const deadline = Date.now() + 3000;
   for (;;) {
-    const difference = differenceAt(await screen(page), origin, image, ratio);
-    if (difference === null) return;
+    const shot = await screen(page);
+    const difference = differenceAt(shot, origin, image, ratio);
+    if (difference === null) return shot;
     if (Date.now() > deadline) throw new Failure(`${what}: ${difference}`);
   }
 }
@@ -335,9 +346,9 @@ async function checkPresses(session, table, expected, geometry, press, order = t
     const before = (await marks(page, RESULT_SHOWN)).length;
     await press(button);
     await waitForResults(page, before + 1);
-    await waitForImage(page, geometry.result, expected[button.transform], geometry.ratio,
+    const shot = await waitForImage(page, geometry.result, expected[button.transform], geometry.ratio,
       `the result of ${button.name}`);
-    const difference = differenceAt(await screen(page), geometry.picture, expected.picture, geometry.ratio);
+    const difference = differenceAt(shot, geometry.picture, expected.picture, geometry.ratio);
     check(difference === null, `the picture changed after ${button.name}: ${difference}`);
   }
 }
@@ -360,8 +371,7 @@ async function openProgram(session, url, table, expected) {
     layout,
     formScale: layout.scale,
   };
-  await waitForImage(page, geometry.picture, expected.picture, geometry.ratio, 'the picture');
-  const shot = await screen(page);
+  const shot = await waitForImage(page, geometry.picture, expected.picture, geometry.ratio, 'the picture');
   // The gap between the two areas is the form's own colour.
   const gap = pixelAt(shot, Math.round((geometry.picture.x + geometry.picture.width + geometry.result.x) / 2),
     geometry.picture.y + 10);
@@ -599,6 +609,10 @@ function parseArguments(argv) {
   return { site, siteTest, printer, picture, ...options };
 }
 
+const started = performance.now();
+const seconds = () => ((performance.now() - started) / 1000).toFixed(1);
+const passed = (what) => console.log(`ok ${what} (${seconds()} s in)`);
+
 async function main(args) {
   const table = loadTable(args.printer);
   const expected = loadExpected(args.picture);
@@ -616,18 +630,18 @@ async function main(args) {
           run.name = `${name} at ${run.ratio}`;
           await desktopRun(browser, run, site, table, expected, figures,
             name === 'chromium' && run.ratio === 1 ? args.screenshot : null);
-          console.log(`ok ${run.name}`);
+          passed(run.name);
         }
         await failureRun(browser, siteTest, table, expected);
-        console.log(`ok ${name}: a failing handler's dialog, then the next press`);
+        passed(`${name}: a failing handler's dialog, then the next press`);
         if (name === 'chromium') {
           figures.push(await phoneRun(browser, site, table, expected));
-          console.log('ok chromium on a 390 x 844 phone at ratio 3, by touch');
+          passed('chromium on a 390 x 844 phone at ratio 3, by touch');
           await offlineRun(browser, args.site, table, expected);
-          console.log('ok chromium offline after one visit');
+          passed('chromium offline after one visit');
           if (args.clicks > 0) {
             await clicksRun(browser, siteTest, table, expected, args.clicks, figures);
-            console.log(`ok chromium, ${args.clicks} clicks`);
+            passed(`chromium, ${args.clicks} clicks`);
           }
         }
       } finally {
@@ -646,10 +660,9 @@ if (!args) {
   console.error('Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE PICTURE_BMP [--screenshot PNG] [--clicks N]');
   process.exit(2);
 }
-const started = performance.now();
 try {
   await main(args);
-  console.log(`passed in ${((performance.now() - started) / 1000).toFixed(1)} s`);
+  console.log(`passed in ${seconds()} s`);
 } catch (error) {
   console.error(`FAILED: ${error instanceof Failure ? error.message : error.stack}`);
   process.exitCode = 1;
