@@ -32,6 +32,8 @@ const VIEWPORT = { width: 800, height: 560 };
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SCREENSHOT_AFTER = 'MirrorDiagonal';
 const WAIT_MS = 10000;
+// The most margin, in CSS px, that the page may leave above and left of the form.
+const MARGIN_MOST = 16;
 const PICTURE_SHOWN = 'mirror-gray:picture-shown';
 const RESULT_SHOWN = 'mirror-gray:result-shown';
 
@@ -222,7 +224,7 @@ async function waitForImage(page, origin, image, ratio, what) {
   }
 }
 
-function centre(box, scale = 1) {
+function centre(box) {
   return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
 }
 
@@ -334,6 +336,8 @@ function checkLayout(layout, table, scale) {
   check(near(picture.width, pictureWidth * scale) && near(picture.height, pictureHeight * scale),
     `${table.picture.name} is ${picture.width} x ${picture.height} CSS px`);
   const form = layout.boxes.Form1;
+  check(form.left > 0 && form.left <= MARGIN_MOST && form.top > 0 && form.top <= MARGIN_MOST,
+    `Form1 is at (${form.left}, ${form.top}), not near the top left corner of the page`);
   check(near(picture.left - form.left, pictureLeft * scale) && near(picture.top - form.top, pictureTop * scale),
     `${table.picture.name} is not at (${pictureLeft}, ${pictureTop}) in Form1`);
 }
