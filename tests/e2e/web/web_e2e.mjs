@@ -13,7 +13,8 @@
 //                    [--clicks N]
 // PRINT_PROGRAM_TABLE prints the window's table as JSON (a .js one runs under this node). With
 // --screenshot it saves the page in Chromium at ratio 1 after a click on the half turn. --clicks
-// adds a run of N clicks in Chromium at ratio 2 for the click figures and the memory over them.
+// adds a run of N clicks in Chromium at ratio 2 (the test build) for the click figures, and
+// checks that the memory does not grow over them.
 
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -544,26 +545,36 @@ async function offlineRun(browser, folder, table, expected) {
   }
 }
 
-// Many presses in a row: how long each takes to draw, and whether the memory grows.
+// The test build's measures of memory: the WebAssembly memory's size, and where the page has it,
+// what malloc has in use within it.
+const MEMORY_MEASURES = { memoryBytes: 'WebAssembly memory', heapBytes: 'malloc in use' };
+
+async function measureMemory(page) {
+  return page.evaluate((names) => Object.fromEntries(names.map((name) =>
+    [name, window.mirrorGrayTest?.[name]?.() ?? null])), Object.keys(MEMORY_MEASURES));
+}
+
+// Many presses in a row: how long each takes to draw, and that the memory does not grow once
+// every button has been pressed twice (their pixel memory is reused from then on).
 async function clicksRun(browser, server, table, expected, count, figures) {
   const session = await openPage(browser, { ...VIEWPORT, deviceScaleFactor: 2 });
   try {
     const { page } = session;
     const geometry = await openProgram(session, server.url, table, expected);
-    const memory = () => page.evaluate(() => window.mirrorGrayTest?.memoryBytes?.() ?? null);
     await page.evaluate(() => {
       window.mirrorGrayClicks = [];
       window.addEventListener('click', (event) => window.mirrorGrayClicks.push(event.timeStamp), true);
     });
+    const settled = Math.min(count, 2 * table.buttons.length);
     let before = null;
     for (let i = 0; i < count; i++) {
       const button = table.buttons[i % table.buttons.length];
       const point = buttonCentre(geometry, table, button);
       await page.mouse.click(point.x, point.y);
       await waitForResults(page, i + 1);
-      if (i === table.buttons.length - 1) before = await memory();
+      if (i === settled - 1) before = await measureMemory(page);
     }
-    const after = await memory();
+    const after = await measureMemory(page);
     const last = table.buttons[(count - 1) % table.buttons.length];
     await waitForImage(page, geometry.result, expected[last.transform], geometry.ratio, `click ${count}`);
     const clicks = await page.evaluate(() => window.mirrorGrayClicks);
@@ -572,12 +583,13 @@ async function clicksRun(browser, server, table, expected, count, figures) {
     const at = (q) => delays[Math.min(delays.length - 1, Math.floor(q * delays.length))].toFixed(1);
     figures.push(`${count} clicks at ratio 2: click to result drawn median ${at(0.5)} ms, ` +
                  `90th percentile ${at(0.9)} ms, most ${at(1)} ms`);
-    if (before === null) {
-      figures.push('WebAssembly memory: not measured (the test build has no mirrorGrayTest.memoryBytes)');
-    } else {
-      figures.push(`WebAssembly memory: ${before} bytes after ${table.buttons.length} clicks, ` +
-                   `${after} after ${count}`);
-      check(after <= before, `the WebAssembly memory grew from ${before} to ${after} bytes`);
+    for (const [name, what] of Object.entries(MEMORY_MEASURES)) {
+      if (before[name] === null) {
+        figures.push(`${what}: not measured (the test build has no mirrorGrayTest.${name})`);
+        continue;
+      }
+      figures.push(`${what}: ${before[name]} bytes after ${settled} clicks, ${after[name]} after ${count}`);
+      check(after[name] <= before[name], `${what} grew from ${before[name]} to ${after[name]} bytes`);
     }
     session.checkNoErrors();
   } finally {

@@ -1,0 +1,16 @@
+import puppeteer from 'puppeteer-core';
+import http from 'node:http'; import fs from 'node:fs'; import path from 'node:path';
+const [site, browserName, ratio, w, h] = process.argv.slice(2);
+const types = {'.html':'text/html','.js':'text/javascript','.wasm':'application/wasm','.css':'text/css','.png':'image/png','.svg':'image/svg+xml','.webmanifest':'application/manifest+json'};
+const server = http.createServer((q, r) => { let f = path.join(site, new URL(q.url,'http://x').pathname); if (f.endsWith('/')) f += 'index.html'; if (!fs.existsSync(f)) { r.writeHead(404).end(); return; } r.writeHead(200, {'Content-Type': types[path.extname(f)]}); fs.createReadStream(f).pipe(r); });
+await new Promise(ok => server.listen(0, '127.0.0.1', ok));
+const b = await puppeteer.launch(browserName === 'firefox' ? {browser:'firefox', executablePath:'/usr/bin/firefox-esr', headless:true} : {executablePath:'/usr/bin/chromium', headless:true, args:['--no-sandbox','--disable-gpu']});
+const p = await b.newPage();
+p.on('console', m => console.log('console', m.type(), m.text()));
+await p.setViewport({width: +(w||800), height: +(h||560), deviceScaleFactor: +ratio, isMobile: !!w, hasTouch: !!w});
+await p.goto(`http://127.0.0.1:${server.address().port}/`);
+await p.waitForFunction(() => document.documentElement.dataset.program !== 'starting');
+await new Promise(r => setTimeout(r, 500));
+console.log(JSON.stringify(await p.evaluate(() => { const o = {dpr: devicePixelRatio, scale: document.getElementById('Form1').dataset.scale}; for (const id of ['Form1','Image1','Image2','Button1']) { const e = document.getElementById(id); const r = e.getBoundingClientRect(); o[id] = [r.left, r.top, r.width, r.height, e.width, e.height, getComputedStyle(e).left]; } return o; })));
+await p.screenshot({path: `/tmp/wdbg/${browserName}-${ratio}.png`});
+await b.close(); server.close();
