@@ -27,8 +27,7 @@ import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
-const CHROMIUM = '/usr/bin/chromium';
-const FIREFOX = '/usr/bin/firefox-esr';
+const BROWSERS = { chromium: 'chromium', firefox: 'firefox-esr' };
 const VIEWPORT = { width: 800, height: 560 };
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SCREENSHOT_AFTER = 'MirrorDiagonal';
@@ -266,18 +265,31 @@ function serve(folder) {
   })));
 }
 
+// The browser's program as the shell finds it.
+function onPath(program) {
+  for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
+    const file = path.join(folder, program);
+    try {
+      fs.accessSync(file, fs.constants.X_OK);
+      return file;
+    } catch {
+      // Not in this folder.
+    }
+  }
+  throw new Failure(`${program} is not on the PATH; tools/setup.sh installs it`);
+}
+
 async function launch(browser) {
+  const executablePath = onPath(BROWSERS[browser]);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `mirror-gray-${browser}-`));
-  const options = { headless: true, userDataDir: profile, protocolTimeout: 30000 };
+  const options = { headless: true, executablePath, userDataDir: profile, protocolTimeout: 30000 };
   if (browser === 'chromium') {
-    options.executablePath = CHROMIUM;
     options.args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'];
     // Chromium's sandbox refuses to start as root; as any other user it stays on.
     if (process.getuid?.() === 0) options.args.push('--no-sandbox');
   } else {
     options.browser = 'firefox';
-    options.executablePath = FIREFOX;
   }
   const instance = await puppeteer.launch(options);
   return {
@@ -639,7 +651,7 @@ async function main(args) {
   const site = await serve(args.site);
   const siteTest = await serve(args.siteTest);
   try {
-    for (const name of ['chromium', 'firefox']) {
+    for (const name of Object.keys(BROWSERS)) {
       const browser = await launch(name);
       try {
         for (const run of RUNS.filter((r) => r.browser === name)) {
