@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${BROWSER_TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${BROWSER_TEST_PACKAGES[@]}"
 cmake --preset web >/dev/null
 cmake --build --preset web
 (cd tests/e2e/web && npm ci --no-audit --no-fund --ignore-scripts --prefer-offline)
