@@ -512,7 +512,8 @@ async function phoneRun(browser, server, table, expected) {
     const { page } = session;
     const geometry = await openProgram(session, server.url, table, expected);
     const form = geometry.layout.boxes.Form1;
-    check(geometry.formScale < 1, `the form is not scaled down (scale ${geometry.formScale})`);
+    check(geometry.formScale < 1 && form.left + form.width >= PHONE.width - MARGIN_MOST,
+      `the form (scale ${geometry.formScale}) is not scaled down to the ${PHONE.width} px width`);
     for (const [name, box] of Object.entries(geometry.layout.boxes)) {
       check(box.left >= 0 && box.left + box.width <= PHONE.width,
         `${name} reaches from ${box.left} to ${box.left + box.width}, outside the ${PHONE.width} px width`);
