@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot-web.png: the page in headless Chromium after a click on "대각대칭", taken
+# by the end-to-end test of the page itself.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${BROWSER_TEST_PACKAGES[@]}"
+cmake --preset web >/dev/null
+cmake --build --preset web
+(cd tests/e2e/web && npm ci --no-audit --no-fund --ignore-scripts --prefer-offline)
+mkdir -p docs
+node tests/e2e/web/web_e2e.mjs build/web/site build/web/site-test \
+  build/web/tests/print_program_table.js app/resources/picture.bmp --screenshot docs/screenshot-web.png
