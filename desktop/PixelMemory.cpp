@@ -18,8 +18,8 @@ int allocations_seen = 0;
                      " KiB. Close other programs and try again.");
 }
 
-// The blocks dropped last. A click drops two, the block that sizing the working copy made before
-// it took the picture's and the old result, and takes two of those sizes again; so a click at an
+// The blocks dropped last. A click drops two, the block that the working copy is sized into before
+// it shares the picture's and the old result, and takes two of those sizes again; so a click at an
 // unchanged size asks the system for nothing, with room to spare for a second size.
 class DroppedBlocks {
  public:
@@ -78,7 +78,7 @@ PixelMemory AllocatePixelMemory(std::size_t bytes) {
     std::byte* block = Dropped().Take(bytes);
     if (block == nullptr)
       block = new std::byte[bytes];
-    // Should the count of owners find no memory, the block goes back through the release.
+    // Where the owners' count finds no memory, shared_ptr hands the block to the release first.
     return PixelMemory(block, PixelMemoryRelease{bytes});
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(bytes);
