@@ -59,7 +59,10 @@ void Expand24To32(benchmark::State& state) {
   CountPictureBytes(state);
 }
 
-// A whole click on "Gray": copy, conversion, transform and hand-over to the result area.
+// A whole click on "Gray" at the size of the click before, as a person clicks: the working
+// copy shares the picture, is converted into memory of its own and transformed, and the result
+// area takes its pixels. The first click is not timed: like every other benchmark here, this
+// one measures memory that has been touched before, not the system's first handing out of it.
 void ApplyTransformGray(benchmark::State& state) {
   const int width = WidthOf(state);
   const int height = HeightOf(state);
@@ -68,6 +71,7 @@ void ApplyTransformGray(benchmark::State& state) {
   source.SetWidth(width);
   source.SetHeight(height);
   source.GetPicture().GetBitmap().Assign(*MakePicture(width, height, TPixelFormat::pf24bit));
+  ApplyTransform(source, result, ConvertToGray);
   for (auto _ : state) {
     ApplyTransform(source, result, ConvertToGray);
     benchmark::ClobberMemory();

@@ -18,8 +18,9 @@ int allocations_seen = 0;
                      " KiB. Close other programs and try again.");
 }
 
-// The blocks dropped last. Four is what one click drops: the two 24-bit copies, the old
-// result and the working copy; so a click at an unchanged size asks the system for nothing.
+// The blocks dropped last. A click drops two, the block that the working copy is sized into before
+// it shares the picture's and the old result, and takes two of those sizes again; so a click at an
+// unchanged size asks the system for nothing, with room to spare for a second size.
 class DroppedBlocks {
  public:
   ~DroppedBlocks() {
@@ -73,10 +74,12 @@ PixelMemory AllocatePixelMemory(std::size_t bytes) {
   ++allocations_seen;
   if (allocations_seen == failing_allocation)
     ThrowOutOfMemory(bytes);
-  if (std::byte* kept = Dropped().Take(bytes))
-    return PixelMemory(kept, {bytes});
   try {
-    return PixelMemory(new std::byte[bytes], {bytes});
+    std::byte* block = Dropped().Take(bytes);
+    if (block == nullptr)
+      block = new std::byte[bytes];
+    // Where the owners' count finds no memory, shared_ptr hands the block to the release first.
+    return PixelMemory(block, PixelMemoryRelease{bytes});
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(bytes);
   }

@@ -9,8 +9,9 @@ struct PixelMemoryRelease {
   void operator()(std::byte* block) const noexcept;
 };
 
-// The pixels of one bitmap.
-using PixelMemory = std::unique_ptr<std::byte[], PixelMemoryRelease>;
+// The pixels of one bitmap, or of several that were assigned from one another: they share one
+// block until one of them writes, which first takes a block of its own.
+using PixelMemory = std::shared_ptr<std::byte[]>;
 
 // Every bitmap takes its pixels from here, so that running out of memory always becomes an
 // EOutOfMemory and tests can make the N-th allocation fail. The content of a new block is

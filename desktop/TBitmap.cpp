@@ -75,7 +75,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 }
 
 // Builds the new pixels beside the old ones and swaps them in only when complete, so a failed
-// allocation leaves the bitmap untouched.
+// allocation leaves the bitmap untouched. The old pixels are only read, so they may be shared.
 void TBitmap::Reshape(int width, int height, TPixelFormat format) {
   const std::ptrdiff_t stride = RowStride(width, height, format);
   const std::size_t bytes = PixelBytes(stride, width, height);
@@ -86,13 +86,15 @@ void TBitmap::Reshape(int width, int height, TPixelFormat format) {
   if (!keeps_nothing) {
     const std::ptrdiff_t kept_bytes =
         static_cast<std::ptrdiff_t>(kept_width) * BytesPerPixel(format);
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < kept_height; ++y) {
       std::byte* row = pixels.get() + y * stride;
-      const bool kept = y < kept_height;
-      if (kept)
-        ConvertRow(pixels_.get() + y * stride_, format_, row, format, kept_width);
-      const std::ptrdiff_t cleared_from = kept ? kept_bytes : 0;
-      std::memset(row + cleared_from, 0, static_cast<std::size_t>(stride - cleared_from));
+      ConvertRow(pixels_.get() + y * stride_, format_, row, format, kept_width);
+      if (kept_bytes < stride)
+        std::memset(row + kept_bytes, 0, static_cast<std::size_t>(stride - kept_bytes));
+    }
+    if (kept_height < height) {
+      std::memset(pixels.get() + kept_height * stride, 0,
+                  static_cast<std::size_t>(stride) * static_cast<unsigned>(height - kept_height));
     }
   }
   width_ = width;
@@ -107,10 +109,11 @@ void TBitmap::Reshape(int width, int height, TPixelFormat format) {
 void TBitmap::Assign(const TBitmap& source) {
   if (&source == this)
     return;
-  const std::size_t bytes = PixelBytes(source.stride_, source.width_, source.height_);
-  PixelMemory pixels = AllocatePixelMemory(bytes);
-  if (bytes != 0 && !source.zero_pending_)
-    std::memcpy(pixels.get(), source.pixels_.get(), bytes);
+  // Pixels still to be cleared get memory of their own, which needs no copying either.
+  PixelMemory pixels =
+      source.zero_pending_
+          ? AllocatePixelMemory(PixelBytes(source.stride_, source.width_, source.height_))
+          : source.pixels_;
   zero_pending_ = source.zero_pending_;
   width_ = source.width_;
   height_ = source.height_;
@@ -121,14 +124,36 @@ void TBitmap::Assign(const TBitmap& source) {
 }
 
 void* TBitmap::GetScanline(int row) {
-  return const_cast<void*>(std::as_const(*this).GetScanline(row));
+  CheckRow(row);
+  TakeOwnPixels();
+  return Row(row);
 }
 
 const void* TBitmap::GetScanline(int row) const {
+  CheckRow(row);
+  return Row(row);
+}
+
+// The copy is complete before it replaces the shared pixels, so a failed allocation leaves this
+// bitmap sharing them as before.
+void TBitmap::TakeOwnPixels() {
+  if (pixels_.use_count() <= 1)
+    return;
+  const std::size_t bytes = PixelBytes(stride_, width_, height_);
+  PixelMemory own = AllocatePixelMemory(bytes);
+  std::memcpy(own.get(), pixels_.get(), bytes);
+  pixels_ = std::move(own);
+  Changed();
+}
+
+void TBitmap::CheckRow(int row) const {
   if (row < 0 || row >= height_) {
     throw Exception("Scan line index out of range: row " + std::to_string(row) + " of a picture " +
                     std::to_string(height_) + " rows high.");
   }
+}
+
+std::byte* TBitmap::Row(int row) const {
   if (zero_pending_) {
     std::memset(pixels_.get(), 0, PixelBytes(stride_, width_, height_));
     zero_pending_ = false;

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Prints the transforms benchmark as a Markdown table of medians and ratios to Memcpy.
+"""Prints the transforms benchmark as a Markdown table of ratios to Memcpy, one run's medians.
 
-Runs build/release/bench/transforms_bench (or reads the JSON of an earlier run), takes the
-median of each benchmark, divides it by the median of Memcpy at the same size in the same run,
-and checks the result against the targets and against the other libraries measured beside it.
-Ratios from different runs are not compared: the machine's speed changes from run to run.
+Runs build/release/bench/transforms_bench (or reads the JSON of an earlier run) with its
+repetitions in a random order (Google Benchmark's random interleaving), so that a slow spell of
+the machine falls on all benchmarks alike. Round k is every benchmark's k-th repetition; each
+round's time of a benchmark is divided by that round's time of Memcpy at the same size, and the
+table gives the median of those ratios, with the middle half of them beside it. The targets and
+the comparison with the other libraries measured beside ours are checked on the same per-round
+ratios. Ratios from different runs are not compared: the machine's speed changes from run to run.
 
-    tools/bench-table.py                     # runs the benchmark, 10 repetitions
+    tools/bench-table.py                     # runs the benchmark, 30 rounds
     tools/bench-table.py --save run.json     # the same, keeping the raw JSON
     tools/bench-table.py --json run.json     # a table from an earlier run
     tools/bench-table.py -- --benchmark_filter=Mirror   # arguments for the benchmark
@@ -17,6 +20,7 @@ Exits with 1 when a target is missed or a peer is faster, 0 otherwise.
 import argparse
 import json
 import pathlib
+import statistics
 import subprocess
 import sys
 
@@ -30,7 +34,7 @@ TARGETS = {
     "MirrorDiagonal": (0.8, 0.65),
     "ConvertToGray": (1.5, 0.7),
     "Expand24To32": (1.5, 0.9),
-    "ApplyTransform": (5.0, 4.0),
+    "ApplyTransform": (3.0, 2.3),
 }
 
 # Each transform must beat every one of these at every size.
@@ -44,26 +48,38 @@ PEERS = {
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def run_benchmark(binary, repetitions, extra):
-    # Repetitions of different benchmarks take turns in a random order, so that a slow spell of
-    # the machine falls on all of them alike rather than on the one running at the time.
+def run_benchmark(binary, repetitions, min_time, extra):
     command = [str(binary), "--benchmark_format=json",
                f"--benchmark_repetitions={repetitions}",
-               "--benchmark_report_aggregates_only=true",
+               f"--benchmark_min_time={min_time}",
                "--benchmark_enable_random_interleaving=true", *extra]
     print("Running:", " ".join(command), file=sys.stderr)
     return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True).stdout
 
 
-def medians(report):
-    """{(name, size): median real time in ns} from a Google Benchmark JSON report."""
+def rounds(report):
+    """{(name, size): {round: real time in ns}} from a Google Benchmark JSON report."""
     found = {}
     for entry in report["benchmarks"]:
-        if entry.get("aggregate_name") != "median":
+        if entry.get("run_type") != "iteration":
             continue
         name, _, size = entry["run_name"].partition("/")
-        found[(name, size)] = entry["real_time"] * TO_NS[entry.get("time_unit", "ns")]
+        time = entry["real_time"] * TO_NS[entry.get("time_unit", "ns")]
+        found.setdefault((name, size), {})[entry.get("repetition_index", 0)] = time
     return found
+
+
+def per_round(times, of, to):
+    """The ratios of benchmark `of` to benchmark `to`, one for each round that measured both."""
+    return [times[of][k] / times[to][k] for k in sorted(times[of].keys() & times[to].keys())]
+
+
+def quantile(values, q):
+    ordered = sorted(values)
+    position = q * (len(ordered) - 1)
+    low = int(position)
+    high = min(low + 1, len(ordered) - 1)
+    return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
 
 
 def show_time(ns):
@@ -77,19 +93,22 @@ def show_size(size):
 
 
 def table(times):
-    memcpy = {size: times[("Memcpy", size)] for size in SIZES if ("Memcpy", size) in times}
-    rows = ["| benchmark | size | median | x Memcpy | target | result | fastest peer | result |",
-            "| --- | --- | --- | --- | --- | --- | --- | --- |"]
+    rows = ["| benchmark | size | median | x Memcpy | middle half | target | result "
+            "| fastest peer | result |",
+            "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"]
     failures = 0
     ours = ["Memcpy", *TARGETS]
     peers = sorted({name for name, _ in times if name.startswith("Peer_")})
     others = sorted({name for name, _ in times} - set(ours) - set(peers))
     for name in ours + others + peers:
         for index, size in enumerate(SIZES):
-            if (name, size) not in times or size not in memcpy:
+            if (name, size) not in times or ("Memcpy", size) not in times:
                 continue
-            time = times[(name, size)]
-            ratio = time / memcpy[size]
+            ratios = per_round(times, (name, size), ("Memcpy", size))
+            if not ratios:
+                continue
+            ratio = statistics.median(ratios)
+            spread = f"{quantile(ratios, 0.25):.2f} to {quantile(ratios, 0.75):.2f}"
             target = result = best_peer = beaten = ""
             if name in TARGETS:
                 limit = TARGETS[name][index]
@@ -98,12 +117,17 @@ def table(times):
                 failures += result == "FAIL"
             measured_peers = [p for p in PEERS.get(name, ()) if (p, size) in times]
             if measured_peers:
-                fastest = min(measured_peers, key=lambda p: times[(p, size)])
-                best_peer = f"{fastest} {times[(fastest, size)] / memcpy[size]:.2f}"
-                beaten = "PASS" if time < times[(fastest, size)] else "FAIL"
+                def peer_ratio(peer):
+                    return statistics.median(per_round(times, (peer, size), ("Memcpy", size)))
+                fastest = min(measured_peers, key=peer_ratio)
+                best_peer = f"{fastest} {peer_ratio(fastest):.2f}"
+                # Faster than that peer in most rounds.
+                against = statistics.median(per_round(times, (name, size), (fastest, size)))
+                beaten = "PASS" if against < 1 else "FAIL"
                 failures += beaten == "FAIL"
+            time = statistics.median(times[(name, size)].values())
             rows.append(f"| {name} | {show_size(size)} | {show_time(time)} | {ratio:.2f} "
-                        f"| {target} | {result} | {best_peer} | {beaten} |")
+                        f"| {spread} | {target} | {result} | {best_peer} | {beaten} |")
     missing = [name for name in TARGETS for size in SIZES if (name, size) not in times]
     return rows, failures, missing
 
@@ -115,7 +139,9 @@ def main():
     source.add_argument("--bench", type=pathlib.Path,
                         default=ROOT / "build/release/bench/transforms_bench",
                         help="benchmark to run (default: %(default)s)")
-    parser.add_argument("--repetitions", type=int, default=10)
+    parser.add_argument("--repetitions", type=int, default=30, help="rounds (default: %(default)s)")
+    parser.add_argument("--min-time", type=float, default=0.1,
+                        help="seconds that each benchmark runs in each round (default: %(default)s)")
     parser.add_argument("--save", type=pathlib.Path, help="keep the JSON report of the run here")
     parser.add_argument("extra", nargs="*", help="arguments for the benchmark, after --")
     args = parser.parse_args()
@@ -123,16 +149,16 @@ def main():
     if args.json:
         text = args.json.read_text()
     else:
-        text = run_benchmark(args.bench, args.repetitions, args.extra)
+        text = run_benchmark(args.bench, args.repetitions, args.min_time, args.extra)
         if args.save:
             args.save.write_text(text)
     report = json.loads(text)
 
     context = report.get("context", {})
-    print(f"Medians of {context.get('executable', 'the benchmark')}, {context.get('date', '')}, "
-          f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
+    print(f"Medians of per-round ratios, {context.get('executable', 'the benchmark')}, "
+          f"{context.get('date', '')}, {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
           f"load {' '.join(f'{l:.2f}' for l in context.get('load_avg', []))}.\n")
-    rows, failures, missing = table(medians(report))
+    rows, failures, missing = table(rounds(report))
     print("\n".join(rows))
     if missing:
         print(f"\nNot measured: {', '.join(sorted(set(missing)))}.")

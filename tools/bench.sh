@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the optimised benchmark with the OpenCV and Qt peers and prints the table of medians
-# and ratios to Memcpy; extra arguments go to tools/bench-table.py (e.g. --save run.json).
+# Builds the optimised benchmark with the OpenCV and Qt peers and prints the table of the medians
+# of per-round ratios to Memcpy; extra arguments go to tools/bench-table.py (e.g. --save run.json).
 # One core is used, so that the ratios of one run compare like with like.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace qt_backend {
 
@@ -22,7 +23,9 @@ QImage WrapPixels(const TBitmap& bitmap) {
 
 }  // namespace
 
-ImageView::ImageView(const TImage& image, QWidget& parent) : QWidget(&parent), image_(image) {}
+ImageView::ImageView(const TImage& image, QWidget& parent) : QWidget(&parent), image_(image) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void ImageView::PictureChanged() {
   const QRect area = PictureArea();
@@ -37,9 +40,13 @@ QRect ImageView::PictureArea() const {
 
 void ImageView::paintEvent(QPaintEvent* event) {
   const QImage picture = WrapPixels(image_.GetPicture().GetBitmap());
+  QPainter painter(this);
+  // The background role is the window's, as the view sets none of its own.
+  const QBrush window_colour = palette().brush(backgroundRole());
+  for (const QRect& uncovered : event->region().subtracted(picture.rect()))
+    painter.fillRect(uncovered, window_colour);
   if (picture.isNull())
     return;
-  QPainter painter(this);
   // On a scaled screen each picture pixel becomes a block of equal device pixels.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QRect exposed = event->rect().intersected(picture.rect());

@@ -7,8 +7,9 @@
 
 namespace qt_backend {
 
-// Paints an image control's picture at its own size from the top-left corner; what the
-// picture does not cover shows the window behind it.
+// Paints an image control's picture at its own size from the top-left corner, and the window's
+// colour where the picture does not reach. It paints every pixel of what it is asked to, so Qt
+// fills no background under it: the picture is drawn once, with no flash of colour before it.
 class ImageView : public QWidget {
  public:
   ImageView(const TImage& image, QWidget& parent);

@@ -31,9 +31,10 @@ std::string ProgramPrefix(const std::string& program_path) {
   return std::filesystem::path(program_path).filename().string() + ": ";
 }
 
-void ShowMessageBox(std::string_view text) {
+void ShowMessageBox(std::string_view text, const QIcon& icon) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(text),
                   QMessageBox::Ok, QApplication::activeWindow());
+  box.setWindowIcon(icon);
   // A message may quote what the user typed or a file held; it is never markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();
@@ -64,9 +65,7 @@ class QtBackend final : public Backend {
       ChoosePlatform();
       application_ = std::make_unique<QApplication>(qt_argc_, qt_argv_.data());
     }
-    const QIcon icon = WindowIconFrom(resources);
-    if (!icon.isNull())
-      QApplication::setWindowIcon(icon);
+    icon_ = WindowIconFrom(resources);
   }
 
   // Qt calls back into the model only at a press, which comes guarded.
@@ -74,7 +73,12 @@ class QtBackend final : public Backend {
     // Qt aborts on a widget made before its application object.
     if (GuiApplication() == nullptr)
       throw Exception("The window system is not ready yet: call Initialize first.");
-    return Showing(std::make_unique<FormWidgetFace>(form));
+    auto face = std::make_unique<FormWidgetFace>(form);
+    // Qt hands a window's icon to the window system when it makes the window, and once more
+    // right after; the first time it knows only the application's icon. So the application has
+    // none and each window its own, given before the window is made: the pixels travel once.
+    face->GetWindow().setWindowIcon(icon_);
+    return Showing(std::move(face));
   }
 
   std::unique_ptr<ControlFace> MakeImageFace(TImage& image, FormFace& form) override {
@@ -105,7 +109,7 @@ class QtBackend final : public Backend {
     else if (GuiApplication() == nullptr)
       std::cerr << ProgramPrefix(program_path_) << text << std::endl;
     else
-      ShowMessageBox(text);
+      ShowMessageBox(text, icon_);
   }
 
  private:
@@ -118,6 +122,7 @@ class QtBackend final : public Backend {
   // Made before the application object, which says its notices as it starts, and kept after it.
   std::unique_ptr<QuietQtNotices> notices_;
   std::unique_ptr<QApplication> application_;
+  QIcon icon_;
 };
 
 }  // namespace

@@ -14,9 +14,11 @@ namespace qt_backend {
 
 namespace {
 
-// The drawn sizes first; the Windows icon only where a program carries none of them.
-constexpr std::array<std::string_view, 7> kSizedIcons{"ICON_16", "ICON_24",  "ICON_32", "ICON_48",
-                                                      "ICON_64", "ICON_128", "ICON_256"};
+// The drawn sizes first; the Windows icon only where a program carries none of them. These are
+// the sizes of title bars, task bars and window lists, at single and double density; what shows
+// an icon larger, a dock or an app grid, takes it from the desktop entry's icon theme.
+constexpr std::array<std::string_view, 5> kSizedIcons{"ICON_16", "ICON_24", "ICON_32", "ICON_48",
+                                                      "ICON_64"};
 constexpr std::string_view kWindowsIcon = "MAINICON";
 
 // Every size the file holds, so that the window manager picks the one it shows best.

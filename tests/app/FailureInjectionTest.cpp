@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,21 @@ TEST_F(FailureInjectionTest, EveryFailingStartUpAllocationIsReportedOnceAndEndsW
   EXPECT_GE(allocations, 1);
 }
 
+class AFailingClick : public FailureInjectionTest,
+                      public testing::WithParamInterface<TPixelFormat> {};
+
 // After a click on "Gray", each allocation of a click on "대각대칭" is made to fail in turn;
-// then the same click without a failure shows the half turn.
-TEST_F(FailureInjectionTest, AFailingClickIsShownOnceAndLeavesTheWindowAsItWas) {
+// then the same click without a failure shows the half turn. A 24-bit picture is converted into
+// new memory; a 32-bit one is shared with the working copy until the transform writes, when the
+// copy takes pixels of its own, and that allocation fails in turn too.
+TEST_P(AFailingClick, IsShownOnceAndLeavesTheWindowAsItWas) {
+  const TPixelFormat picture_format = GetParam();
   int failed_clicks = 0;
-  backend_.loop = [this, &failed_clicks](TForm&) {
+  std::string copy_size;
+  backend_.loop = [this, &failed_clicks, &copy_size, picture_format](TForm&) {
+    TBitmap& picture = Form1->Image1->GetPicture().GetBitmap();
+    picture.SetPixelFormat(picture_format);
+    copy_size = std::to_string(picture.GetStride() * picture.GetHeight() / 1024) + " KiB";
     Form1->Button4->Click();
     const Shown before = ShownNow();
     auto diagonal =
@@ -88,6 +99,21 @@ TEST_F(FailureInjectionTest, AFailingClickIsShownOnceAndLeavesTheWindowAsItWas) 
   for (const std::string& message : backend_.messages) {
     EXPECT_NE(message.find("memory"), std::string::npos) << message;
   }
+  if (picture_format == TPixelFormat::pf32bit) {
+    // Only the working copy's own copy of the picture is that large: no conversion runs.
+    EXPECT_TRUE(std::any_of(backend_.messages.begin(), backend_.messages.end(),
+                            [&copy_size](const std::string& message) {
+                              return message.find(copy_size) != std::string::npos;
+                            }))
+        << copy_size;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(FailureInjectionTest, AFailingClick,
+                         testing::Values(TPixelFormat::pf24bit, TPixelFormat::pf32bit),
+                         [](const testing::TestParamInfo<TPixelFormat>& info) {
+                           return info.param == TPixelFormat::pf24bit ? "OnTheBuiltIn24BitPicture"
+                                                                      : "OnA32BitPicture";
+                         });
 
 }  // namespace

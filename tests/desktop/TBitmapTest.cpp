@@ -3,10 +3,14 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 #include "desktop/Exception.h"
 #include "desktop/PixelMemory.h"
+#include "formfile/BmpReader.h"
 #include "tests/support/Pictures.h"
 
 namespace {
@@ -38,22 +42,109 @@ TEST(TBitmapTest, ScanlineOutsideTheRowsRaises) {
   EXPECT_THROW(TBitmap{}.GetScanline(0), Exception);
 }
 
-TEST(TBitmapTest, AssignMakesAnIndependentCopy) {
-  auto original = MakeBitmap(3, 2, NumberedPixels(6));
-  TBitmap copy;
-  copy.Assign(*original);
-  EXPECT_EQ(copy.GetWidth(), 3);
-  EXPECT_EQ(copy.GetHeight(), 2);
-  EXPECT_EQ(copy.GetPixelFormat(), TPixelFormat::pf32bit);
-  EXPECT_EQ(PixelsOf(copy), NumberedPixels(6));
+// What a bitmap holds, as every user of it sees it.
+struct Content {
+  int width;
+  int height;
+  TPixelFormat format;
+  std::vector<Pixel32> pixels;
+  bool operator==(const Content&) const = default;
+};
 
-  static_cast<Pixel32*>(original->GetScanline(0))[0] = 0;
-  static_cast<Pixel32*>(copy.GetScanline(1))[2] = 0;
-  original->SetWidth(1);
-  std::vector<Pixel32> expected_copy = NumberedPixels(6);
-  expected_copy[5] = 0;
-  EXPECT_EQ(PixelsOf(copy), expected_copy);
-  EXPECT_EQ(PixelsOf(*original), (std::vector<Pixel32>{0, NumberedPixel(4)}));
+Content ContentOf(const TBitmap& bitmap) {
+  return {bitmap.GetWidth(), bitmap.GetHeight(), bitmap.GetPixelFormat(), PixelsOf(bitmap)};
+}
+
+void PrintTo(const Content& content, std::ostream* out) {
+  *out << content.width << " x " << content.height << ", " << BytesPerPixel(content.format) * 8
+       << " bits, " << content.pixels.size() << " pixels";
+}
+
+// A 2 x 1 picture, 24 bits, as a BMP file holds it: bottom-up rows padded to 4 bytes.
+std::vector<std::byte> TwoPixelBmp() {
+  // clang-format off
+  const std::uint8_t file[] = {
+      'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,     // file header: size, pixel offset
+      40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,   // info header: 2 x 1, 24 bits
+      0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      1, 2, 3, 4, 5, 6, 0, 0};                            // the one row
+  // clang-format on
+  std::vector<std::byte> bytes(sizeof file);
+  std::memcpy(bytes.data(), file, sizeof file);
+  return bytes;
+}
+
+struct Writer {
+  const char* name;
+  std::function<void(TBitmap&)> write;
+};
+
+// Every way to change a bitmap's size, format or pixels.
+const Writer kWriters[] = {
+    {"a write through GetScanline",
+     [](TBitmap& b) { static_cast<Pixel32*>(b.GetScanline(1))[2] = 0; }},
+    {"SetPixelFormat", [](TBitmap& b) { b.SetPixelFormat(TPixelFormat::pf24bit); }},
+    {"SetWidth", [](TBitmap& b) { b.SetWidth(1); }},
+    {"SetHeight", [](TBitmap& b) { b.SetHeight(5); }},
+    {"loading a picture", [](TBitmap& b) { LoadBitmapFromBmp(b, TwoPixelBmp()); }},
+    {"Assign from a third bitmap", [](TBitmap& b) { b.Assign(*MakeBitmap(1, 1, {7})); }},
+};
+
+// Whichever of the two is written, the other keeps what both held, and the written one ends as
+// if it had never shared.
+TEST(TBitmapTest, AfterAssignEveryWriterChangesOnlyTheBitmapItWrites) {
+  for (const Writer& writer : kWriters) {
+    auto alone = MakeBitmap(3, 2, NumberedPixels(6));
+    writer.write(*alone);
+    const Content written = ContentOf(*alone);
+    for (const bool write_the_source : {true, false}) {
+      auto source = MakeBitmap(3, 2, NumberedPixels(6));
+      const Content before = ContentOf(*source);
+      TBitmap copy;
+      copy.Assign(*source);
+      ASSERT_EQ(ContentOf(copy), before);
+
+      writer.write(write_the_source ? *source : copy);
+
+      const TBitmap& other = write_the_source ? copy : *source;
+      const TBitmap& changed = write_the_source ? *source : copy;
+      EXPECT_EQ(ContentOf(other), before) << writer.name << (write_the_source ? ", source" : "");
+      EXPECT_EQ(ContentOf(changed), written) << writer.name << (write_the_source ? ", source" : "");
+    }
+  }
+}
+
+// A view of the pixels, such as a face painting them, reads them through the const rows.
+TEST(TBitmapTest, ReadingRowsCopiesNothingAndAWriteAfterwardsStillCopies) {
+  auto source = MakeBitmap(3, 2, NumberedPixels(6));
+  TBitmap copy;
+  int changes = 0;
+  copy.OnChange = [&changes] { ++changes; };
+  copy.Assign(*source);
+  const TBitmap& read_only = copy;
+  const void* shared = read_only.GetScanline(0);
+  EXPECT_EQ(shared, std::as_const(*source).GetScanline(0));
+  EXPECT_EQ(read_only.GetScanline(1), std::as_const(*source).GetScanline(1));
+  EXPECT_EQ(changes, 1);
+
+  static_cast<Pixel32*>(copy.GetScanline(0))[0] = 0;
+
+  // The copy's rows moved, and its owner was told, so that a view of the old rows lets go.
+  EXPECT_NE(read_only.GetScanline(0), shared);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(PixelsOf(*source), NumberedPixels(6));
+}
+
+// The last holder of shared pixels writes them where they are.
+TEST(TBitmapTest, AWriteAfterTheOtherHolderIsGoneCopiesNothing) {
+  auto source = MakeBitmap(3, 2, NumberedPixels(6));
+  TBitmap copy;
+  copy.Assign(*source);
+  source.reset();
+  const void* row = std::as_const(copy).GetScanline(0);
+  PixelAllocationFailure failure(1);
+  EXPECT_EQ(copy.GetScanline(0), row);
+  EXPECT_EQ(failure.AllocationsSeen(), 0);
 }
 
 TEST(TBitmapTest, ChangingTheFormatKeepsBlueGreenAndRed) {
@@ -134,17 +225,38 @@ TEST(TBitmapTest, ImpossibleSizesRaiseWithoutChangingTheBitmap) {
 
 TEST(TBitmapTest, FailedAllocationRaisesAndLeavesTheBitmapAsItWas) {
   auto bitmap = MakeBitmap(3, 2, NumberedPixels(6));
-  auto other = MakeBitmap(1, 1, NumberedPixels(1));
-  {
+  TBitmap sized;
+  sized.SetWidth(2);
+  sized.SetHeight(2);
+  for (const Writer& writer :
+       {Writer{"SetPixelFormat", [](TBitmap& b) { b.SetPixelFormat(TPixelFormat::pf24bit); }},
+        Writer{"SetHeight", [](TBitmap& b) { b.SetHeight(3); }},
+        Writer{"Assign from a bitmap still to be cleared",
+               [&sized](TBitmap& b) { b.Assign(sized); }}}) {
     PixelAllocationFailure failure(1);
-    EXPECT_THROW(bitmap->SetPixelFormat(TPixelFormat::pf24bit), EOutOfMemory);
-  }
-  {
-    PixelAllocationFailure failure(1);
-    EXPECT_THROW(bitmap->Assign(*other), EOutOfMemory);
+    EXPECT_THROW(writer.write(*bitmap), EOutOfMemory) << writer.name;
   }
   EXPECT_EQ(bitmap->GetPixelFormat(), TPixelFormat::pf32bit);
   EXPECT_EQ(PixelsOf(*bitmap), NumberedPixels(6));
+}
+
+// Taking a copy of shared pixels is the one write that can fail for want of memory.
+TEST(TBitmapTest, AFailedCopyOfSharedPixelsLeavesBothBitmapsAsTheyWere) {
+  for (const bool write_the_source : {true, false}) {
+    auto source = MakeBitmap(3, 2, NumberedPixels(6));
+    TBitmap copy;
+    copy.Assign(*source);
+    TBitmap& written = write_the_source ? *source : copy;
+    {
+      PixelAllocationFailure failure(1);
+      EXPECT_THROW(written.GetScanline(1), EOutOfMemory);
+    }
+    EXPECT_EQ(PixelsOf(*source), NumberedPixels(6));
+    EXPECT_EQ(PixelsOf(copy), NumberedPixels(6));
+    // Still shared, so the next write is independent once more.
+    static_cast<Pixel32*>(written.GetScanline(1))[0] = 0;
+    EXPECT_EQ(PixelsOf(write_the_source ? copy : *source), NumberedPixels(6));
+  }
 }
 
 TEST(TBitmapTest, TellsItsOwnerOfEveryChange) {

@@ -80,8 +80,8 @@ TEST_F(ApplyTransformTest, ResultTakesThePicturesSizeNotTheAreas) {
   EXPECT_EQ(ColoursOf(shown), Expected(MirrorDiagonal));
 }
 
-// Every allocation the pipeline makes is made to fail once in turn. Only the last one, the copy
-// into the result area, comes after the area was resized.
+// Every allocation the pipeline makes is made to fail once in turn. None comes after the area was
+// resized: the result area shares the working copy's pixels.
 TEST_F(ApplyTransformTest, AFailedAllocationRaisesAndLeavesTheShownResultAsItWas) {
   ApplyTransform(source_, result_, ConvertToGray);
   const std::vector<Pixel32> shown_before = PixelsOf(result_.GetPicture().GetBitmap());
@@ -105,7 +105,7 @@ TEST_F(ApplyTransformTest, AFailedAllocationRaisesAndLeavesTheShownResultAsItWas
     break;
   }
   ASSERT_GE(allocations, 2);
-  EXPECT_EQ(resizing_failures, std::vector<int>{allocations});
+  EXPECT_EQ(resizing_failures, std::vector<int>{});
   EXPECT_EQ(ColoursOf(result_.GetPicture().GetBitmap()), Expected(MirrorLeftRight));
 }
 

@@ -154,11 +154,12 @@ TEST(WindowLayoutTest, ButtonsShowTheirCaptionsInRealGlyphsOfTheDefinedFont) {
 TEST(WindowLayoutTest, TheWindowCarriesTheProgramsIcon) {
   ProgramWindow program;
 
-  // Docks and task switchers show it far larger than a title bar does.
+  // Title bars, task bars and window lists, at single and double density; no larger size, as
+  // every size goes to the window system with the window.
   const QIcon icon = program.Window().windowIcon();
   ASSERT_FALSE(icon.isNull());
-  for (const int size : {16, 24, 32, 48, 64, 128, 256})
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size << " px";
+  EXPECT_EQ(icon.availableSizes(),
+            (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
 }
 
 }  // namespace
