@@ -61,16 +61,15 @@ DroppedBlocks& Dropped() {
 }  // namespace
 
 void PixelMemoryRelease::operator()(std::byte* block) const noexcept {
-  if (block == nullptr)
-    return;
-  if (bytes == 0) {
-    delete[] block;
-    return;
-  }
-  Dropped().Keep(block, bytes);
+  if (block != nullptr)
+    Dropped().Keep(block, bytes);
 }
 
 PixelMemory AllocatePixelMemory(std::size_t bytes) {
+  // A bitmap without pixels needs no memory, so it can never be short of it: only real
+  // allocations are counted and can be made to fail.
+  if (bytes == 0)
+    return {};
   ++allocations_seen;
   if (allocations_seen == failing_allocation)
     ThrowOutOfMemory(bytes);

@@ -15,7 +15,7 @@ using PixelMemory = std::shared_ptr<std::byte[]>;
 
 // Every bitmap takes its pixels from here, so that running out of memory always becomes an
 // EOutOfMemory and tests can make the N-th allocation fail. The content of a new block is
-// undefined.
+// undefined; zero bytes are no block at all, and no allocation.
 //
 // A click makes and drops blocks of the same few sizes, and fresh memory of picture size costs
 // the kernel's page faults on every first touch, so the last few dropped blocks are kept and

@@ -102,7 +102,8 @@ void TBitmap::Reshape(int width, int height, TPixelFormat format) {
   format_ = format;
   stride_ = stride;
   pixels_ = std::move(pixels);
-  zero_pending_ = keeps_nothing;
+  // A bitmap without pixels has nothing to clear.
+  zero_pending_ = keeps_nothing && bytes != 0;
   Changed();
 }
 

@@ -239,8 +239,11 @@ def wait_for_result(session, layout, client, button, expected):
         raise Failure(f"{failure}: {first_difference(shown, expected)}") from None
 
 
-def close_and_wait(session, app):
-    # Alt+F4 is the window manager's own close, as a person gives it.
+def close_and_wait(session, app, window):
+    # Alt+F4 is the window manager's own close, as a person gives it, to the window that has the
+    # focus: on a busy machine the window manager may not have given it yet.
+    wait_until("the window to have the focus",
+               lambda: session.run(["xdotool", "getactivewindow"]).strip() == window)
     session.run(["xdotool", "key", "--clearmodifiers", "alt+F4"])
     try:
         exit_code = app.wait(timeout=WAIT_SECONDS)
@@ -307,7 +310,7 @@ def run(program, layout, screenshot=None):
                 save_window(session, layout, screenshot)
 
         check_never_opened(options[-1])
-        close_and_wait(session, app)
+        close_and_wait(session, app, window)
         print("ok closed, exit code 0, nothing said; Qt's options changed nothing and opened "
               "nothing")
 
@@ -366,7 +369,7 @@ def run_placed(program, layout, size, scale):
         left, top, width, height = outer
         check(left >= 0 and top >= 0 and left + width <= size[0] and top + height <= size[1],
               f"the window at {tuple(outer)} is not whole on {size[0]} x {size[1]}")
-        close_and_wait(session, app)
+        close_and_wait(session, app, window)
         moved = "stays where it is stored" if expected == layout.outer else "moved onto the screen"
         print(f"ok {size[0]} x {size[1]} at {100 * scale} %: {moved}, frame at {tuple(outer)}")
 
