@@ -112,7 +112,8 @@ as_root() {
 # ensure_packages PACKAGE...: installs those not yet installed, with apt-get.
 ensure_packages() {
   local missing
-  mapfile -t missing < <(missing_packages "$@")
+  # The lists of two stages may name one package each; it is asked for once.
+  mapfile -t missing < <(missing_packages "$@" | awk '!seen[$0]++')
   [ "${#missing[@]}" -eq 0 ] && return 0
   if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
     echo "This is not a Debian or Ubuntu system. Please install: ${missing[*]}" >&2
