@@ -46,9 +46,21 @@ auto FunctionOf(const RowPath& path, Reach reach) {
   return reach == Reach::kEntryPoint ? kEntryPoint : path.*kMember;
 }
 
+// GCC stops the build when a path leaves a row function out, emscripten's clang does not: such a
+// path would crash the test at its first call instead of failing it with its name.
+template <auto kMember>
+bool Sets(const RowPath& path) {
+  if (path.*kMember != nullptr)
+    return true;
+  ADD_FAILURE() << path.name << " leaves a row function unset";
+  return false;
+}
+
 // A row rewritten in place.
 template <auto kMember, auto kEntryPoint>
 std::vector<std::byte> InPlace(const RowPath& path, int width, Reach reach) {
+  if (!Sets<kMember>(path))
+    return {};
   std::vector<Pixel32> row = MixedPixels(width, width);
   const RowPathOverride taking(path);
   FunctionOf<kMember, kEntryPoint>(path, reach)(row.data(), width);
@@ -58,6 +70,8 @@ std::vector<std::byte> InPlace(const RowPath& path, int width, Reach reach) {
 // Two distinct rows rewritten together.
 template <auto kMember, auto kEntryPoint>
 std::vector<std::byte> TwoRows(const RowPath& path, int width, Reach reach) {
+  if (!Sets<kMember>(path))
+    return {};
   std::vector<Pixel32> upper = MixedPixels(width, width);
   std::vector<Pixel32> lower = MixedPixels(width, width + 1000);
   const RowPathOverride taking(path);
@@ -83,6 +97,8 @@ std::vector<std::byte> Convert(void (*convert)(const Source*, Target*, int), con
 
 template <auto kMember, auto kEntryPoint, int kSourceUnits, int kTargetUnits>
 std::vector<std::byte> Converting(const RowPath& path, int width, Reach reach) {
+  if (!Sets<kMember>(path))
+    return {};
   return Convert(FunctionOf<kMember, kEntryPoint>(path, reach), path, width, kSourceUnits,
                  kTargetUnits);
 }
