@@ -35,18 +35,21 @@ class FailureInjectionTest : public testing::Test {
 
 TEST_F(FailureInjectionTest, EveryFailingStartUpAllocationIsReportedOnceAndEndsWithOne) {
   int allocations = 0;
+  // Ends once the failing allocation is past the last one that start-up makes, so a start-up
+  // that fails for another reason cannot keep the loop going.
   for (int failing = 1;; ++failing) {
     backend_.messages.clear();
     PixelAllocationFailure failure(failing);
     const int exit_code = Run();
-    if (backend_.messages.empty()) {
+    if (failure.AllocationsSeen() < failing) {
       EXPECT_EQ(exit_code, 0);
+      EXPECT_EQ(backend_.messages, std::vector<std::string>{});
       allocations = failure.AllocationsSeen();
       break;
     }
     EXPECT_EQ(exit_code, 1) << failing;
     ASSERT_EQ(backend_.messages.size(), 1u) << failing;
-    EXPECT_NE(backend_.messages[0].find("memory"), std::string::npos) << backend_.messages[0];
+    ASSERT_NE(backend_.messages[0].find("memory"), std::string::npos) << backend_.messages[0];
   }
   EXPECT_GE(allocations, 1);
 }
