@@ -1,12 +1,13 @@
 // The transforms benchmark for WebAssembly under node, where Google Benchmark does not build
-// (Debian ships it compiled for the host only): the same benchmarks at the same sizes, each the
-// median of interleaved repetitions, printed as Google Benchmark's JSON report so that
-// tools/bench-table.py reads it as it reads the native one.
+// (Debian ships it compiled for the host only): the same benchmarks at the same sizes, run as
+// tools/bench-table.py runs the native one, and printed as Google Benchmark's JSON report of
+// every repetition, so that the script makes the same table of per-round ratios from it.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -21,8 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRepetitions = 10;
-constexpr double kMinimumSeconds = 0.05;
+// As the native run: 30 rounds, each benchmark's turn in a round at least 0.1 s long.
+constexpr int kRounds = 30;
+constexpr double kSecondsPerTurn = 0.1;
 constexpr int kSizes[][2] = {{336, 391}, {4096, 4096}};
 
 // The same content as the native benchmark's pictures.
@@ -49,34 +51,31 @@ void Touch(const void* memory) {
 struct Benchmark {
   std::string name;
   std::function<void()> run;
-  std::vector<double> times;  // ns per iteration, one per repetition
+  long iterations = 0;        // in every turn, found once before the rounds
+  std::vector<double> times;  // ns per iteration, one per round
 };
 
-// One repetition: as many iterations as take kMinimumSeconds, timed as a whole.
-double TimeOnce(const std::function<void()>& run) {
-  run();
-  long iterations = 1;
-  for (;;) {
-    const auto start = Clock::now();
-    for (long i = 0; i < iterations; ++i)
-      run();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (seconds >= kMinimumSeconds)
-      return seconds * 1e9 / static_cast<double>(iterations);
-    iterations *= 2;
-  }
+// Seconds that `iterations` runs take together.
+double Time(const std::function<void()>& run, long iterations) {
+  const auto start = Clock::now();
+  for (long i = 0; i < iterations; ++i)
+    run();
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+// The iterations that fill a turn, doubled from one as Google Benchmark grows its count; this
+// also touches every benchmark's memory before the first round.
+long IterationsForATurn(const std::function<void()>& run) {
+  long iterations = 1;
+  while (Time(run, iterations) < kSecondsPerTurn)
+    iterations *= 2;
+  return iterations;
 }
 
 void Add(std::vector<Benchmark>& all, const std::string& name, int width, int height,
          std::function<void()> run) {
   all.push_back(
-      {name + "/" + std::to_string(width) + "/" + std::to_string(height), std::move(run), {}});
+      {name + "/" + std::to_string(width) + "/" + std::to_string(height), std::move(run), 0, {}});
 }
 
 void AddAll(std::vector<Benchmark>& all, int width, int height) {
@@ -119,6 +118,8 @@ void AddAll(std::vector<Benchmark>& all, int width, int height) {
   images->first.SetWidth(width);
   images->first.SetHeight(height);
   images->first.GetPicture().GetBitmap().Assign(*source);
+  // Clicks after a first one, untimed, as in the native benchmark: memory touched before.
+  ApplyTransform(images->first, images->second, ConvertToGray);
   Add(all, "ApplyTransform", width, height, [images] {
     ApplyTransform(images->first, images->second, ConvertToGray);
     Touch(images->second.GetPicture().GetBitmap().GetScanline(0));
@@ -131,20 +132,28 @@ void AddAll(std::vector<Benchmark>& all, int width, int height) {
   });
 }
 
+// One entry per benchmark and round, as Google Benchmark reports each repetition.
 void PrintReport(const std::vector<Benchmark>& all) {
+  char date[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(date, sizeof date, "%FT%T%z", std::localtime(&now));
   std::printf(
-      "{\n  \"context\": {\"executable\": \"wasm_bench (node)\", \"library_build_type\": "
-      "\"release\"},\n  \"benchmarks\": [\n");
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const double median = Median(all[i].times);
-    std::printf(
-        "    {\"name\": \"%s_median\", \"run_name\": \"%s\", \"run_type\": \"aggregate\", "
-        "\"aggregate_name\": \"median\", \"repetitions\": %d, \"real_time\": %.1f, "
-        "\"cpu_time\": %.1f, \"time_unit\": \"ns\"}%s\n",
-        all[i].name.c_str(), all[i].name.c_str(), kRepetitions, median, median,
-        i + 1 < all.size() ? "," : "");
+      "{\n  \"context\": {\"date\": \"%s\", \"executable\": \"wasm_bench (node)\", "
+      "\"library_build_type\": \"release\"},\n  \"benchmarks\": [\n",
+      date);
+  const char* separator = "";
+  for (const Benchmark& benchmark : all) {
+    for (std::size_t round = 0; round < benchmark.times.size(); ++round) {
+      std::printf(
+          "%s    {\"name\": \"%s\", \"run_name\": \"%s\", \"run_type\": \"iteration\", "
+          "\"repetitions\": %d, \"repetition_index\": %zu, \"iterations\": %ld, "
+          "\"real_time\": %.1f, \"cpu_time\": %.1f, \"time_unit\": \"ns\"}",
+          separator, benchmark.name.c_str(), benchmark.name.c_str(), kRounds, round,
+          benchmark.iterations, benchmark.times[round], benchmark.times[round]);
+      separator = ",\n";
+    }
   }
-  std::printf("  ]\n}\n");
+  std::printf("\n  ]\n}\n");
 }
 
 }  // namespace
@@ -161,13 +170,20 @@ int main(int argc, char** argv) {
              benchmark.name.rfind("Memcpy", 0) != 0;
     });
   }
-  // Repetitions take turns in a random order, so that a slow spell of the machine falls on all
-  // benchmarks alike.
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < all.size(); ++i)
-    order.insert(order.end(), kRepetitions, i);
-  std::shuffle(order.begin(), order.end(), std::mt19937(42));
-  for (const std::size_t index : order)
-    all[index].times.push_back(TimeOnce(all[index].run));
+  for (Benchmark& benchmark : all)
+    benchmark.iterations = IterationsForATurn(benchmark.run);
+  // Every round gives each benchmark, Memcpy too, one turn, in an order of its own, so that a
+  // slow spell of the machine falls on a whole round and its ratios to Memcpy hold still.
+  std::vector<Benchmark*> order;
+  for (Benchmark& benchmark : all)
+    order.push_back(&benchmark);
+  std::mt19937 shuffler(42);
+  for (int round = 0; round < kRounds; ++round) {
+    std::shuffle(order.begin(), order.end(), shuffler);
+    for (Benchmark* benchmark : order) {
+      const double seconds = Time(benchmark->run, benchmark->iterations);
+      benchmark->times.push_back(seconds * 1e9 / static_cast<double>(benchmark->iterations));
+    }
+  }
   PrintReport(all);
 }
