@@ -10,16 +10,6 @@
 
 namespace {
 
-std::unique_ptr<TBitmap> MakePicture(int width, int height, TPixelFormat format) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(format);
-  bitmap->SetWidth(width);
-  bitmap->SetHeight(height);
-  for (int y = 0; y < height; ++y)
-    FillRow(static_cast<unsigned char*>(bitmap->GetScanline(y)), bitmap->GetStride(), y);
-  return bitmap;
-}
-
 // The yardstick: every other time is read as a multiple of copying the 32-bit picture once.
 void Memcpy(benchmark::State& state) {
   const auto bytes = static_cast<std::size_t>(WidthOf(state)) * HeightOf(state) * 4;

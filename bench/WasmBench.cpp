@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backends/web/DevicePicture.h"
+#include "bench/PictureContent.h"
 #include "pixels/RowKernels.h"
 #include "transforms/Transforms.h"
 
@@ -26,22 +27,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 30;
 constexpr double kSecondsPerTurn = 0.1;
 constexpr int kSizes[][2] = {{336, 391}, {4096, 4096}};
-
-// The same content as the native benchmark's pictures.
-void FillRow(unsigned char* row, std::ptrdiff_t bytes, int y) {
-  for (std::ptrdiff_t i = 0; i < bytes; ++i)
-    row[i] = static_cast<unsigned char>(y * 31 + i * 7);
-}
-
-std::unique_ptr<TBitmap> MakePicture(int width, int height, TPixelFormat format) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(format);
-  bitmap->SetWidth(width);
-  bitmap->SetHeight(height);
-  for (int y = 0; y < height; ++y)
-    FillRow(static_cast<unsigned char*>(bitmap->GetScanline(y)), bitmap->GetStride(), y);
-  return bitmap;
-}
 
 // Keeps the compiler from dropping work whose result nothing reads.
 void Touch(const void* memory) {
