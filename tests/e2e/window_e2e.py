@@ -202,6 +202,18 @@ def find_window(session, layout):
     return found[0] if found else None
 
 
+def wait_for_window(session, layout, app, where=""):
+    """The program's window once it shows, or why it never will: a program that has ended."""
+    def shown():
+        if app.poll() is not None:
+            said = app.stderr.read().decode(errors="replace").strip()
+            raise Failure(f"the program ended with exit code {app.returncode} before its window "
+                          f"showed{where}: {said or 'it said nothing'}")
+        return find_window(session, layout)
+
+    return wait_until(f"the window '{layout.caption}'{where}", shown)
+
+
 def placed_geometry(session, layout, window):
     """The client area once the window manager has framed the window where it was asked to."""
     if "=" not in session.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"]):
@@ -288,7 +300,7 @@ def run(program, layout, screenshot=None):
         options = qt_options(session)
         app = session.start([program, *options], env=bare_environment(session.env),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        window = wait_until(f"the window '{layout.caption}'", lambda: find_window(session, layout))
+        window = wait_for_window(session, layout, app)
         client = wait_until(f"the window's frame at {layout.outer}",
                             lambda: placed_geometry(session, layout, window), seconds=3)
         screen = wait_until("the picture", lambda: drawn_screen(session, layout, client))
@@ -352,7 +364,8 @@ def run_placed(program, layout, size, scale):
         session.start_window_manager()
         env = {**session.env, "QT_SCALE_FACTOR": str(scale)}
         app = session.start([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        window = wait_until(f"the window '{layout.caption}'", lambda: find_window(session, layout))
+        window = wait_for_window(session, layout, app,
+                                 f" on {size[0]} x {size[1]} at {100 * scale} %")
         outer = []
 
         def framed_where_expected():
