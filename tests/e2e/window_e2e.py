@@ -211,7 +211,9 @@ def wait_for_window(session, layout, app, where=""):
                           f"showed{where}: {said or 'it said nothing'}")
         return find_window(session, layout)
 
-    return wait_until(f"the window '{layout.caption}'{where}", shown)
+    # A start on a machine as busy as a parallel test run makes it has been seen to take over
+    # 10 s, rarely; the wait ends at once when the window shows or the program ends.
+    return wait_until(f"the window '{layout.caption}'{where}", shown, seconds=3 * WAIT_SECONDS)
 
 
 def placed_geometry(session, layout, window):
@@ -253,12 +255,21 @@ def wait_for_result(session, layout, client, button, expected):
 
 def close_and_wait(session, app, window):
     # Alt+F4 is the window manager's own close, as a person gives it, to the window that has the
-    # focus: on a busy machine the window manager may not have given it yet.
-    wait_until("the window to have the focus",
-               lambda: session.run(["xdotool", "getactivewindow"]).strip() == window)
-    session.run(["xdotool", "key", "--clearmodifiers", "alt+F4"])
+    # focus: on a busy machine the window manager may not have given it yet, and a key pressed
+    # then can be lost, so it is pressed again while the window stays, as a person would.
+    def closed():
+        if app.poll() is not None or window not in session.run(["xdotool", "search", "--onlyvisible",
+                                                                 "--name", "."]).split():
+            return True
+        if session.run(["xdotool", "getactivewindow"]).strip() == window:
+            session.run(["xdotool", "key", "--clearmodifiers", "alt+F4"])
+        time.sleep(1)
+        return app.poll() is not None
+
+    wait_until("the window to close at Alt+F4", closed)
+    # Under the sanitizers a program's exit takes a while on a busy machine.
     try:
-        exit_code = app.wait(timeout=WAIT_SECONDS)
+        exit_code = app.wait(timeout=2 * WAIT_SECONDS)
     except subprocess.TimeoutExpired:
         raise Failure("the program did not end after its window was closed") from None
     errors = app.stderr.read().decode(errors="replace")
