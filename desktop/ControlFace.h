@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class TControl;
@@ -21,3 +22,12 @@ class FormFace : public virtual ControlFace {
   // and round again after the last; the first has the focus when the window opens.
   virtual void OrderTabStops(const std::vector<const TControl*>& stops) = 0;
 };
+
+// A face that a backend has just made, brought to show what its control holds now, as every
+// face must from the start; from then on the model tells it what changed.
+template <class Face>
+std::unique_ptr<Face> Showing(std::unique_ptr<Face> face) {
+  face->BoundsChanged();
+  face->ContentChanged();
+  return face;
+}

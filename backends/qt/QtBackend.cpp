@@ -40,14 +40,6 @@ void ShowMessageBox(std::string_view text, const QIcon& icon) {
   box.exec();
 }
 
-// The face starts out showing what the control holds now; from here on the model tells it.
-template <class Face>
-std::unique_ptr<Face> Showing(std::unique_ptr<Face> face) {
-  face->BoundsChanged();
-  face->ContentChanged();
-  return face;
-}
-
 // The faces that the walk hands back are the ones this backend made.
 QWidget& ParentWidgetOf(FormFace& form) {
   return static_cast<FormWidgetFace&>(form).GetWindow();

@@ -18,14 +18,6 @@ namespace web_backend {
 
 namespace {
 
-// The face starts out showing what the control holds now; from here on the model tells it.
-template <class Face>
-std::unique_ptr<Face> Showing(std::unique_ptr<Face> face) {
-  face->BoundsChanged();
-  face->ContentChanged();
-  return face;
-}
-
 // The faces that the walk hands back are the ones this backend made.
 FormElementFace& Own(FormFace& form) {
   return static_cast<FormElementFace&>(form);
