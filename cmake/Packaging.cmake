@@ -9,6 +9,15 @@ set(MIRROR_GRAY_APPSTREAM_ID ${MIRROR_GRAY_DEVELOPER_ID}.mirror_gray)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(generated ${PROJECT_BINARY_DIR}/packaging)
 
+# What the program does, in the package's description and the metainfo's, in lines short enough
+# for the package's.
+set(MIRROR_GRAY_DESCRIPTION
+    "One window shows a built-in colour picture on the left and, at the press of
+one of four buttons, a transformed copy of it on the right: mirrored left to
+right, mirrored top to bottom, turned half round, or in shades of gray. Every
+press starts again from the built-in picture, so results never build on one
+another. The program reads and writes no files and has no settings.")
+
 # The changelog's newest entry names the release: its version must be the project's, and its
 # date becomes the release date in the metainfo and the manual page.
 file(STRINGS ${packaging}/changelog changelog)
@@ -34,6 +43,20 @@ if(day_digits EQUAL 1)
   set(day 0${day})
 endif()
 set(MIRROR_GRAY_RELEASE_DATE ${year}-${month}-${day})
+
+# The metainfo gives the size of the screenshot that software centres show; it is read from the
+# PNG's header, the width and height that follow its signature and the IHDR chunk's head.
+set(screenshot ${PROJECT_SOURCE_DIR}/docs/screenshot-linux.png)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${screenshot})
+file(READ ${screenshot} png_head LIMIT 24 HEX)
+string(SUBSTRING "${png_head}" 0 32 png_signature)
+if(NOT png_signature STREQUAL "89504e470d0a1a0a0000000d49484452")
+  message(FATAL_ERROR "${screenshot} is not a PNG")
+endif()
+string(SUBSTRING "${png_head}" 32 8 screenshot_width)
+string(SUBSTRING "${png_head}" 40 8 screenshot_height)
+math(EXPR MIRROR_GRAY_SCREENSHOT_WIDTH "0x${screenshot_width}")
+math(EXPR MIRROR_GRAY_SCREENSHOT_HEIGHT "0x${screenshot_height}")
 
 set(metainfo ${generated}/${MIRROR_GRAY_APPSTREAM_ID}.metainfo.xml)
 configure_file(${packaging}/metainfo.xml.in ${metainfo} @ONLY)
@@ -71,12 +94,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mirror-gray)
 set(CPACK_PACKAGE_CONTACT "mirror-gray developers <dev@mirror-gray.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "One window shows a built-in colour picture on the left and, at the press of
-one of four buttons, a transformed copy of it on the right: mirrored left to
-right, mirrored top to bottom, turned half round, or in shades of gray. Every
-press starts again from the built-in picture. The program reads and writes no
-files and has no settings.")
+set(CPACK_PACKAGE_DESCRIPTION "${MIRROR_GRAY_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MIRROR_GRAY_HOMEPAGE}")
