@@ -6,7 +6,7 @@ and the order come from the tests' table of the window, as print_program_table p
 transform shows is written once, below. The manual page is plain ASCII, so it spells each Hangul
 caption in Latin letters. Run this after changing the buttons, and commit the result; with
 --check it changes nothing and fails if a file is out of date, or if a file says "N buttons" or
-"N transforms" with another number than the window has.
+"N transforms" with another number than the window has, or names a click on no button's caption.
 
 Usage: make-words.py [--check] [PRINT_PROGRAM_TABLE]
        (default: build/release/tests/print_program_table in the repository)
@@ -28,9 +28,9 @@ SHOWS = {
     "ConvertToGray": ("in shades of gray", "(B + 4G + 3R) / 8 of each pixel's blue, green and red"),
 }
 
-# Where a number of buttons or transforms may be written in words.
-COUNTED = ["README.md", "docs/developing.md", "packaging/mirror-gray.1",
-           "packaging/metainfo.xml.in", "cmake/Packaging.cmake"]
+# Where the number of the window's buttons or transforms may be written in words.
+COUNTED = ["README.md", "packaging/mirror-gray.1", "packaging/metainfo.xml.in",
+           "cmake/Packaging.cmake"]
 NUMBER_WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
                 "ten", "eleven", "twelve"]
 
@@ -108,6 +108,13 @@ def wrong_numbers(name, text, buttons):
             if match.group(1).lower() != word]
 
 
+def unknown_clicks(name, text, buttons):
+    captions = [button["caption"] for button in buttons]
+    return [f'{name}: names a click on "{match.group(1)}", which is no button\'s caption'
+            for match in re.finditer(r"click on (\S+?)[,|\s]", text)
+            if match.group(1) not in captions]
+
+
 def main():
     arguments = sys.argv[1:]
     check = "--check" in arguments
@@ -129,7 +136,8 @@ def main():
             path.write_text(new, encoding="utf-8")
             print(f"wrote the list of the buttons in {name}")
     for name in COUNTED:
-        problems += wrong_numbers(name, (ROOT / name).read_text(encoding="utf-8"), buttons)
+        text = (ROOT / name).read_text(encoding="utf-8")
+        problems += wrong_numbers(name, text, buttons) + unknown_clicks(name, text, buttons)
     if problems:
         raise Failure("\n".join(problems))
     if check:
