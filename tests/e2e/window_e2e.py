@@ -19,6 +19,7 @@ it shows MirrorDiagonal, the half turn.
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -44,7 +45,8 @@ def wait_until(what, probe, seconds=WAIT_SECONDS):
 
 
 class Session:
-    """The display, the window manager and the program, each ended on every way out."""
+    """The display, the window manager and the program, each ended on every way out, a stopped
+    one too."""
 
     def __init__(self, program):
         self.program = program
@@ -59,6 +61,7 @@ class Session:
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
+                process.send_signal(signal.SIGCONT)
                 try:
                     process.wait(timeout=5)
                 except subprocess.TimeoutExpired:
