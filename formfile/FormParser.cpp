@@ -122,8 +122,13 @@ class Parser {
     property.line = token_.line;
     property.name = std::move(token_.text);
     Advance();
-    ExpectSymbol('=', "after the property name " + Quoted(property.name));
-    property.value = ParseValue(property.name);
+    try {
+      ExpectSymbol('=', "after the property name " + Quoted(property.name));
+      property.value = ParseValue(property.name);
+    } catch (const ENotUtf8& fault) {
+      throw EReadError(fault.Line(), "the value of " + Quoted(property.name) +
+                                         " is a string that is not UTF-8: " + fault.Fault());
+    }
     ExpectEndOfLine("after the value of " + Quoted(property.name));
     return property;
   }

@@ -157,7 +157,8 @@ TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
       {"  end\nend\n", "  end\n", "Line 12: missing 'end' of the object 'Mini' begun on line 1"},
       {"    OnClick = Button1Click\n",
        "    Caption = '\x80\xC0\xAF\xED'\n    OnClick = Button1Click\n",
-       "Line 10: a string that is not UTF-8: byte 0x80 begins no character"},
+       "Line 10: the value of 'Caption' is a string that is not UTF-8: byte 0x80 begins no "
+       "character"},
       // Classes.
       {"Mini: TMini", "Mini: TMaxi",
        "Line 1: the definition is of class 'TMaxi', but the form is a TMini"},

@@ -66,11 +66,13 @@ TEST(FormParserTest, ReadsNestedObjectsAndEveryKindOfValueWithTheirLines) {
   EXPECT_EQ(ParseFormText(kSample), expected);
 }
 
-TEST(FormParserTest, WindowsLineEndsAndAByteOrderMarkReadAlike) {
-  std::string windows = "\xEF\xBB\xBF";
-  for (char c : kSample)
-    windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(ParseFormText(windows), ParseFormText(kSample));
+TEST(FormParserTest, WindowsAndOldMacLineEndsAndAByteOrderMarkReadAlike) {
+  for (const std::string_view line_end : {"\r\n", "\r"}) {
+    std::string other = "\xEF\xBB\xBF";
+    for (char c : kSample)
+      other += c == '\n' ? std::string(line_end) : std::string(1, c);
+    EXPECT_EQ(ParseFormText(other), ParseFormText(kSample)) << other;
+  }
 }
 
 TEST(FormParserTest, MisplacedWordsAreReportedWithTheirLine) {
@@ -101,6 +103,10 @@ TEST(FormParserTest, MisplacedWordsAreReportedWithTheirLine) {
       {"object A: T\n  object B: T\n  end\n  Left = 1\nend",
        "Line 4: the property 'Left' comes after the objects inside 'A'"},
       {"object A: T\n  Caption = 'a' + 1\nend", "Line 2: expected a string after '+'"},
+      {"object A: T\r  Caption = 'a' +\r\n  '\xC3'\rend",
+       "Line 3: the value of 'Caption' is a string that is not UTF-8: the character begun by byte "
+       "0xC3 is cut short"},
+      {"object A: T\r\n  Caption = 'a\r\nend", "Line 2: unterminated string"},
       {"object A: T\n  Caption = 'a' +\n  Left = 1\nend",
        "Line 3: expected a string after '+', found 'Left'"},
       {"object A: T\n  Style = [a b]\nend",
