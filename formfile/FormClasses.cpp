@@ -114,16 +114,16 @@ std::unique_ptr<TComponent> Create(TComponent& owner) {
 }
 
 template <class Control, const auto& kSetters>
-void ApplyPropertiesTo(TComponent& component, const FormObject& object,
-                       const LoadContext& context) {
-  ApplyProperties(static_cast<Control&>(component), object, SetterTable<Control>(kSetters),
-                  SetterTable<TControl>(kControlSetters), context);
+void ApplyPropertyTo(TComponent& component, const FormObject& object, const FormProperty& property,
+                     const LoadContext& context) {
+  ApplyProperty(static_cast<Control&>(component), object, property, SetterTable<Control>(kSetters),
+                SetterTable<TControl>(kControlSetters), context);
 }
 
 // A class's one entry: its name, its constructor and its setters.
 template <class Control, const auto& kSetters>
 constexpr ComponentClass Registered(std::string_view name) {
-  return {name, &Create<Control>, &ApplyPropertiesTo<Control, kSetters>};
+  return {name, &Create<Control>, &ApplyPropertyTo<Control, kSetters>};
 }
 
 // None of these holds other components.
@@ -145,7 +145,8 @@ const ComponentClass& ComponentClassOf(const FormObject& object) {
                        ")");
 }
 
-void ApplyFormProperties(TForm& form, const FormObject& root, const LoadContext& context) {
-  ApplyProperties(form, root, SetterTable<TForm>(kFormSetters),
-                  SetterTable<TControl>(kControlSetters), context);
+void ApplyFormProperty(TForm& form, const FormObject& root, const FormProperty& property,
+                       const LoadContext& context) {
+  ApplyProperty(form, root, property, SetterTable<TForm>(kFormSetters),
+                SetterTable<TControl>(kControlSetters), context);
 }

@@ -230,6 +230,17 @@ TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
   }
 }
 
+// Each fault is told in the order of the text: nothing after the first is read, so that a large
+// definition costs nothing past its first fault, and a fault further on never hides it.
+TEST_F(FormLoaderFaultTest, TheFirstFaultEndsTheLoadBeforeTheRestIsRead) {
+  std::string definition(kMiniDefinition);
+  definition.replace(definition.find("  Left = 1\n"), 11, "  Right = 1\n");
+  definition.replace(definition.rfind("end\n"), 4, "  object Image1: TImage\n  \x01");
+  TMini form;
+  EXPECT_THROW_MESSAGE(LoadFormDefinition(form, AsBytes(definition), resources_), EReadError,
+                       "Line 2: Mini (TMini) has no property 'Right'");
+}
+
 // The caller destroys the form after a failed load; whatever was made by then must be its own.
 TEST_F(FormLoaderFaultTest, ComponentsMadeBeforeAFailureBelongToTheForm) {
   std::string definition(kMiniDefinition);

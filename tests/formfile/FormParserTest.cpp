@@ -128,6 +128,21 @@ TEST(FormParserTest, NestingIsLimitedSoThatNoInputCanExhaustTheStack) {
   EXPECT_THROW_MESSAGE(ParseFormText(Nested(100000)), EReadError, too_deep);
 }
 
+std::string SetOf(std::size_t names) {
+  std::string text = "object A: T\n  Style = [";
+  for (std::size_t name = 0; name < names; ++name)
+    text += name == 0 ? "a" : ", a";
+  return text + "]\nend\n";
+}
+
+// A set has at most 256 members; a longer list is refused before it is kept.
+TEST(FormParserTest, ASetListsAtMost256Names) {
+  EXPECT_EQ(ParseFormText(SetOf(kMaxSetNames)).properties.at(0).value.elements.size(),
+            kMaxSetNames);
+  EXPECT_THROW_MESSAGE(ParseFormText(SetOf(kMaxSetNames + 1)), EReadError,
+                       "Line 2: the set of 'Style' lists more than 256 names");
+}
+
 // Whatever a cut-off file holds, the reader must answer with a message, never a crash.
 TEST(FormParserTest, EveryTruncationReadsOrRaisesAReadError) {
   for (std::size_t length = 0; length < kSample.size(); ++length) {
