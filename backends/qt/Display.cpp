@@ -236,8 +236,13 @@ std::optional<std::string> WithinAnswerTime(std::optional<std::string> (*check)(
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     pollfd ready{reading.Get(), POLLIN, 0};
-    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) == 0)
+    const int readable = left.count() <= 0 ? 0 : poll(&ready, 1, static_cast<int>(left.count()));
+    if (readable == 0)
       break;
+    if (readable < 0) {
+      ended = errno != EINTR;
+      continue;
+    }
     char buffer[512];
     const ssize_t got = read(reading.Get(), buffer, sizeof buffer);
     if (got > 0)
