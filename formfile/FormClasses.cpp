@@ -24,16 +24,39 @@ void LoadPicture(TImage& image, std::string_view resource, const ResourceStore& 
   }
 }
 
+// The window systems' coordinates are 16-bit; past them a face, adding a place and a size, could
+// overflow an int.
+constexpr int kScreenLimit = 32767;
+
+int Place(const Setting& setting) {
+  const int place = setting.value.integer;
+  if (place < -kScreenLimit || place > kScreenLimit) {
+    throw Exception(std::to_string(place) + " is off any screen (" + std::to_string(-kScreenLimit) +
+                    " to " + std::to_string(kScreenLimit) + ")");
+  }
+  return place;
+}
+
+// Below 0 the control refuses it itself.
+int Extent(const Setting& setting) {
+  const int extent = setting.value.integer;
+  if (extent > kScreenLimit) {
+    throw Exception(std::to_string(extent) + " is larger than any screen (at most " +
+                    std::to_string(kScreenLimit) + ")");
+  }
+  return extent;
+}
+
 // Every control has a place and a size; the class tables add what is their own.
 const PropertySetter<TControl> kControlSetters[] = {
     {"Left", FormValueKind::kInteger,
-     [](TControl& control, const Setting& setting) { control.SetLeft(setting.value.integer); }},
+     [](TControl& control, const Setting& setting) { control.SetLeft(Place(setting)); }},
     {"Top", FormValueKind::kInteger,
-     [](TControl& control, const Setting& setting) { control.SetTop(setting.value.integer); }},
+     [](TControl& control, const Setting& setting) { control.SetTop(Place(setting)); }},
     {"Width", FormValueKind::kInteger,
-     [](TControl& control, const Setting& setting) { control.SetWidth(setting.value.integer); }},
+     [](TControl& control, const Setting& setting) { control.SetWidth(Extent(setting)); }},
     {"Height", FormValueKind::kInteger,
-     [](TControl& control, const Setting& setting) { control.SetHeight(setting.value.integer); }},
+     [](TControl& control, const Setting& setting) { control.SetHeight(Extent(setting)); }},
 };
 
 const PropertySetter<TForm> kFormSetters[] = {
@@ -91,16 +114,16 @@ std::unique_ptr<TComponent> Create(TComponent& owner) {
 }
 
 template <class Control, const auto& kSetters>
-void ApplyPropertiesTo(TComponent& component, const FormObject& object,
-                       const LoadContext& context) {
-  ApplyProperties(static_cast<Control&>(component), object, SetterTable<Control>(kSetters),
-                  SetterTable<TControl>(kControlSetters), context);
+void ApplyPropertyTo(TComponent& component, const FormObject& object, const FormProperty& property,
+                     const LoadContext& context) {
+  ApplyProperty(static_cast<Control&>(component), object, property, SetterTable<Control>(kSetters),
+                SetterTable<TControl>(kControlSetters), context);
 }
 
 // A class's one entry: its name, its constructor and its setters.
 template <class Control, const auto& kSetters>
 constexpr ComponentClass Registered(std::string_view name) {
-  return {name, &Create<Control>, &ApplyPropertiesTo<Control, kSetters>};
+  return {name, &Create<Control>, &ApplyPropertyTo<Control, kSetters>};
 }
 
 // None of these holds other components.
@@ -122,7 +145,8 @@ const ComponentClass& ComponentClassOf(const FormObject& object) {
                        ")");
 }
 
-void ApplyFormProperties(TForm& form, const FormObject& root, const LoadContext& context) {
-  ApplyProperties(form, root, SetterTable<TForm>(kFormSetters),
-                  SetterTable<TControl>(kControlSetters), context);
+void ApplyFormProperty(TForm& form, const FormObject& root, const FormProperty& property,
+                       const LoadContext& context) {
+  ApplyProperty(form, root, property, SetterTable<TForm>(kFormSetters),
+                SetterTable<TControl>(kControlSetters), context);
 }

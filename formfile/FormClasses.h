@@ -13,8 +13,9 @@
 struct ComponentClass {
   std::string_view name;
   std::unique_ptr<TComponent> (*create)(TComponent& owner);
-  void (*apply_properties)(TComponent& component, const FormObject& object,
-                           const LoadContext& context);
+  // `object` holds the properties set before `property`.
+  void (*apply_property)(TComponent& component, const FormObject& object,
+                         const FormProperty& property, const LoadContext& context);
 };
 
 // The class `object` names. Raises an EReadError listing the known ones when it names another.
@@ -22,4 +23,5 @@ const ComponentClass& ComponentClassOf(const FormObject& object);
 
 // The form is made by the program before its definition is read, so it has setters but no
 // entry: the definition names the program's own subclass.
-void ApplyFormProperties(TForm& form, const FormObject& root, const LoadContext& context);
+void ApplyFormProperty(TForm& form, const FormObject& root, const FormProperty& property,
+                       const LoadContext& context);

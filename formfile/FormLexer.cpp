@@ -12,6 +12,28 @@ namespace {
 // Editors on Windows like to start UTF-8 files with one.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The byte order marks of the encodings a definition saved by a Windows editor may be in instead,
+// longest first: UTF-32's little-endian mark begins with UTF-16's.
+struct OtherEncoding {
+  std::string_view mark;
+  const char* name;
+};
+constexpr OtherEncoding kOtherEncodings[] = {
+    {{"\xFF\xFE\0\0", 4}, "UTF-32"},
+    {{"\0\0\xFE\xFF", 4}, "UTF-32"},
+    {"\xFF\xFE", "UTF-16"},
+    {"\xFE\xFF", "UTF-16"},
+};
+
+void CheckIsUtf8Text(std::string_view text) {
+  for (const OtherEncoding& encoding : kOtherEncodings) {
+    if (text.starts_with(encoding.mark)) {
+      throw EReadError(1, std::string("the definition is in ") + encoding.name +
+                              " (it begins with its byte order mark); it must be UTF-8");
+    }
+  }
+}
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -94,7 +116,7 @@ void CheckUtf8(std::string_view contents, int line) {
   for (std::size_t at = 0; at < contents.size(); at += length) {
     const std::string fault = Utf8FaultAt(contents, at, length);
     if (!fault.empty())
-      throw EReadError(line, "a string that is not UTF-8: " + fault);
+      throw ENotUtf8(line, fault);
   }
 }
 
@@ -126,6 +148,7 @@ std::string Describe(const Token& token) {
 }
 
 FormLexer::FormLexer(std::string_view text) : text_(text) {
+  CheckIsUtf8Text(text_);
   if (text_.starts_with(kByteOrderMark))
     position_ = kByteOrderMark.size();
 }
@@ -135,7 +158,7 @@ Token FormLexer::Next() {
   if (AtEnd())
     return Token{TokenKind::kEndOfText, "", 0, line_};
   const char c = text_[position_];
-  if (c == '\n')
+  if (IsLineEndAt(position_))
     return ReadEndOfLine();
   if (IsNameStart(c))
     return ReadName();
@@ -162,15 +185,19 @@ bool FormLexer::IsNameStartAt(std::size_t at) const {
   return at < text_.size() && IsNameStart(text_[at]);
 }
 
-// A carriage return counts as a blank, so that CR LF files read like LF ones.
 void FormLexer::SkipBlanks() {
-  while (!AtEnd() &&
-         (text_[position_] == ' ' || text_[position_] == '\t' || text_[position_] == '\r')) {
+  while (!AtEnd() && (text_[position_] == ' ' || text_[position_] == '\t'))
     ++position_;
-  }
 }
 
+bool FormLexer::IsLineEndAt(std::size_t at) const {
+  return at < text_.size() && (text_[at] == '\n' || text_[at] == '\r');
+}
+
+// CR LF is one line end, as a lone CR, from old Mac editors, is another.
 Token FormLexer::ReadEndOfLine() {
+  if (text_[position_] == '\r' && position_ + 1 < text_.size() && text_[position_ + 1] == '\n')
+    ++position_;
   ++position_;
   return Token{TokenKind::kEndOfLine, "", 0, line_++};
 }
@@ -218,7 +245,7 @@ Token FormLexer::ReadString() {
   ++position_;
   std::string contents;
   while (true) {
-    if (AtEnd() || text_[position_] == '\n') {
+    if (AtEnd() || IsLineEndAt(position_)) {
       throw EReadError(line_, "unterminated string: a string must end on the line it begins");
     }
     const char c = text_[position_];

@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "formfile/EReadError.h"
 
 // The words of a window definition's text. Integers are 32-bit with an optional sign. Strings
 // are single-quoted UTF-8 in which '' stands for one quote; each piece of a joined string is
@@ -20,8 +23,23 @@ struct Token {
 // The token as a message names it: "'end'", "the number 7", "the end of the line".
 std::string Describe(const Token& token);
 
-// Reads `text` token by token; the text must outlive the lexer. Raises an EReadError naming
-// the line and the fault.
+// A string that is not UTF-8. Whoever knows what the string is the value of says so.
+class ENotUtf8 : public EReadError {
+ public:
+  ENotUtf8(int line, std::string fault)
+      : EReadError(line, "a string that is not UTF-8: " + fault),
+        line_(line),
+        fault_(std::move(fault)) {}
+  int Line() const { return line_; }
+  const std::string& Fault() const { return fault_; }
+
+ private:
+  int line_;
+  std::string fault_;
+};
+
+// Reads `text` token by token; the text must outlive the lexer. Lines end in LF, CR LF or CR.
+// Raises an EReadError naming the line and the fault.
 class FormLexer {
  public:
   explicit FormLexer(std::string_view text);
@@ -36,6 +54,7 @@ class FormLexer {
   bool IsNameStartAt(std::size_t at) const;
 
   void SkipBlanks();
+  bool IsLineEndAt(std::size_t at) const;
   Token ReadEndOfLine();
   Token ReadName();
   Token ReadInteger();

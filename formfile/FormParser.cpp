@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "formfile/EReadError.h"
 #include "formfile/FormLexer.h"
@@ -15,19 +16,20 @@ constexpr std::size_t kMaxTextBytes = 64 * 1024 * 1024;
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : lexer_(text) { Advance(); }
+  Parser(std::string_view text, FormTextReader& reader) : lexer_(text), reader_(reader) {
+    Advance();
+  }
 
-  FormObject ParseDefinition() {
+  void ParseDefinition() {
     SkipEmptyLines();
     if (!IsKeyword("object")) {
       Fail("expected 'object' at the start of the definition, found " + Describe(token_));
     }
-    FormObject root = ParseObject(1);
+    ParseObject(1);
     SkipEmptyLines();
     if (token_.kind != TokenKind::kEndOfText) {
       Fail("unexpected " + Describe(token_) + " after the final 'end'");
     }
-    return root;
   }
 
  private:
@@ -65,18 +67,17 @@ class Parser {
     Advance();
   }
 
-  // The end of the text ends a line too; a missing 'end' is reported by whoever needs it.
-  void ExpectEndOfLine(std::string_view context) {
-    if (token_.kind == TokenKind::kEndOfText)
-      return;
-    if (token_.kind != TokenKind::kEndOfLine) {
+  // The end of the text ends a line too; a missing 'end' is reported by whoever needs it. The
+  // line end is left for the next item to pass, so that the reader hears of this line before
+  // anything of the next is read.
+  void ExpectEndOfLine(std::string_view context) const {
+    if (token_.kind != TokenKind::kEndOfLine && token_.kind != TokenKind::kEndOfText) {
       Fail("expected the end of the line " + std::string(context) + ", found " + Describe(token_));
     }
-    Advance();
   }
 
   // `depth` counts this object: the root is at depth 1.
-  FormObject ParseObject(int depth) {
+  void ParseObject(int depth) {
     if (depth > kMaxFormNesting) {
       Fail("objects are nested more than " + std::to_string(kMaxFormNesting) + " levels deep");
     }
@@ -87,11 +88,13 @@ class Parser {
     ExpectSymbol(':', "after the object name " + Quoted(object.name));
     object.class_name = ExpectName("a class name after '" + object.name + ":'");
     ExpectEndOfLine("after the class name " + Quoted(object.class_name));
+    reader_.BeginObject(object);
     ParseObjectBody(object, depth);
-    return object;
+    reader_.EndObject();
   }
 
-  void ParseObjectBody(FormObject& object, int depth) {
+  void ParseObjectBody(const FormObject& object, int depth) {
+    bool has_objects = false;
     while (true) {
       SkipEmptyLines();
       if (token_.kind == TokenKind::kEndOfText) {
@@ -104,13 +107,14 @@ class Parser {
         return;
       }
       if (IsKeyword("object")) {
-        object.children.push_back(ParseObject(depth + 1));
+        ParseObject(depth + 1);
+        has_objects = true;
       } else if (token_.kind == TokenKind::kName) {
-        if (!object.children.empty()) {
+        if (has_objects) {
           Fail("the property " + Quoted(token_.text) + " comes after the objects inside " +
                Quoted(object.name) + "; properties must come first");
         }
-        object.properties.push_back(ParseProperty());
+        reader_.Property(ParseProperty());
       } else {
         Fail("expected a property, 'object' or 'end', found " + Describe(token_));
       }
@@ -122,8 +126,13 @@ class Parser {
     property.line = token_.line;
     property.name = std::move(token_.text);
     Advance();
-    ExpectSymbol('=', "after the property name " + Quoted(property.name));
-    property.value = ParseValue(property.name);
+    try {
+      ExpectSymbol('=', "after the property name " + Quoted(property.name));
+      property.value = ParseValue(property.name);
+    } catch (const ENotUtf8& fault) {
+      throw EReadError(fault.Line(), "the value of " + Quoted(property.name) +
+                                         " is a string that is not UTF-8: " + fault.Fault());
+    }
     ExpectEndOfLine("after the value of " + Quoted(property.name));
     return property;
   }
@@ -178,6 +187,10 @@ class Parser {
     }
     const std::string context = " in the set of " + Quoted(property);
     while (true) {
+      if (value.elements.size() == kMaxSetNames) {
+        Fail("the set of " + Quoted(property) + " lists more than " + std::to_string(kMaxSetNames) +
+             " names; a set has at most " + std::to_string(kMaxSetNames) + " members");
+      }
       value.elements.push_back(ExpectName("a name" + context));
       if (IsSymbol(']'))
         break;
@@ -188,15 +201,45 @@ class Parser {
   }
 
   FormLexer lexer_;
+  FormTextReader& reader_;
   Token token_;
+};
+
+// Keeps every object until its end, then hangs it in the one around it.
+class TreeBuilder : public FormTextReader {
+ public:
+  void BeginObject(const FormObject& object) override { open_.push_back(object); }
+  void Property(const FormProperty& property) override {
+    open_.back().properties.push_back(property);
+  }
+  void EndObject() override {
+    FormObject ended = std::move(open_.back());
+    open_.pop_back();
+    if (open_.empty())
+      root_ = std::move(ended);
+    else
+      open_.back().children.push_back(std::move(ended));
+  }
+
+  FormObject TakeRoot() { return std::move(root_); }
+
+ private:
+  std::vector<FormObject> open_;
+  FormObject root_;
 };
 
 }  // namespace
 
-FormObject ParseFormText(std::string_view text) {
+void ReadFormText(std::string_view text, FormTextReader& reader) {
   if (text.size() > kMaxTextBytes) {
     throw EReadError(1, "the definition is larger than " +
                             std::to_string(kMaxTextBytes / (1024 * 1024)) + " MiB");
   }
-  return Parser(text).ParseDefinition();
+  Parser(text, reader).ParseDefinition();
+}
+
+FormObject ParseFormText(std::string_view text) {
+  TreeBuilder builder;
+  ReadFormText(text, builder);
+  return builder.TakeRoot();
 }

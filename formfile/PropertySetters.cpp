@@ -36,8 +36,6 @@ void CheckKind(FormValueKind needed, const FormObject& object, const FormPropert
 
 void CheckNotRepeated(const FormObject& object, const FormProperty& property) {
   for (const FormProperty& earlier : object.properties) {
-    if (&earlier == &property)
-      return;
     if (earlier.name == property.name) {
       throw EReadError(property.line, FullName(object, property) + " is set twice (first on line " +
                                           std::to_string(earlier.line) + ")");

@@ -34,6 +34,7 @@ using SetterTable = std::span<const PropertySetter<Target>>;
 
 // The checks and messages that do not depend on the target's class.
 void CheckKind(FormValueKind needed, const FormObject& object, const FormProperty& property);
+// `object` holds the properties set before `property`.
 void CheckNotRepeated(const FormObject& object, const FormProperty& property);
 [[noreturn]] void RaiseUnknownProperty(const FormObject& object, const FormProperty& property);
 [[noreturn]] void RaiseSetterFailure(const FormObject& object, const FormProperty& property,
@@ -62,21 +63,21 @@ void Apply(const PropertySetter<Target>& setter, Target& target, const FormObjec
   }
 }
 
-// Sets every property of `object` on `target`, by the setters of its own class or else by
-// those it inherits from `Base`. Raises an EReadError saying what and where.
+// Sets `property` of `object` on `target`, by the setter of its own class or else by the one it
+// inherits from `Base`; `object` holds the properties set before it. Raises an EReadError
+// saying what and where.
 template <class Target, class Base>
-void ApplyProperties(Target& target, const FormObject& object, SetterTable<Target> own,
-                     SetterTable<Base> inherited, const LoadContext& context) {
-  for (const FormProperty& property : object.properties) {
-    const PropertySetter<Target>* own_setter = FindSetter(own, property.name);
-    const PropertySetter<Base>* inherited_setter = FindSetter(inherited, property.name);
-    if (own_setter == nullptr && inherited_setter == nullptr)
-      RaiseUnknownProperty(object, property);
-    CheckNotRepeated(object, property);
-    if (own_setter != nullptr) {
-      Apply(*own_setter, target, object, property, context);
-    } else {
-      Apply<Base>(*inherited_setter, target, object, property, context);
-    }
+void ApplyProperty(Target& target, const FormObject& object, const FormProperty& property,
+                   SetterTable<Target> own, SetterTable<Base> inherited,
+                   const LoadContext& context) {
+  const PropertySetter<Target>* own_setter = FindSetter(own, property.name);
+  const PropertySetter<Base>* inherited_setter = FindSetter(inherited, property.name);
+  if (own_setter == nullptr && inherited_setter == nullptr)
+    RaiseUnknownProperty(object, property);
+  CheckNotRepeated(object, property);
+  if (own_setter != nullptr) {
+    Apply(*own_setter, target, object, property, context);
+  } else {
+    Apply<Base>(*inherited_setter, target, object, property, context);
   }
 }

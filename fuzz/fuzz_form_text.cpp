@@ -112,6 +112,17 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+// Line ends as the reader counts them: LF, CR LF and a lone CR.
+int LinesOf(std::string_view text) {
+  int lines = 1;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool crlf = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+    if (text[at] == '\n' || (text[at] == '\r' && !crlf))
+      ++lines;
+  }
+  return lines;
+}
+
 // The tree holds only what the grammar allows, and every line it names exists in the text.
 void RequireWellFormed(const FormObject& object, int lines) {
   Require(object.line >= 1 && object.line <= lines, "an object's line lies in the text");
@@ -136,7 +147,7 @@ void RequireWellFormed(const FormObject& object, int lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+  const int lines = LinesOf(text);
   FormObject root;
   try {
     root = ParseFormText(text);

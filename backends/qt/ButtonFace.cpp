@@ -9,6 +9,9 @@ namespace qt_backend {
 
 ButtonFace::ButtonFace(const TButton& button, QWidget& parent, std::function<void()> pressed)
     : WidgetFace(button, new QPushButton(&parent)) {
+  // Enter presses the focused button, as on Windows and the page; outside a dialog Qt leaves
+  // Enter to default buttons.
+  GetButton()->setAutoDefault(true);
   QObject::connect(GetButton(), &QPushButton::clicked, GetButton(),
                    [pressed = std::move(pressed)] { pressed(); });
 }

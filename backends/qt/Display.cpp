@@ -1,7 +1,11 @@
 #include "backends/qt/Display.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -9,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +33,10 @@ namespace {
 // no display, and one whose screen the server lacks.
 constexpr int kXcbParseError = 5;
 constexpr int kXcbInvalidScreen = 6;
+
+// How long a display server may take to answer a new connection. A forwarded display over a slow
+// link answers within a second or two.
+constexpr std::chrono::seconds kAnswerTime{5};
 
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -64,18 +74,24 @@ class SharedLibrary {
   void* handle_;
 };
 
-// Connects as the Wayland plugin would, from WAYLAND_DISPLAY and XDG_RUNTIME_DIR, and leaves.
-bool WaylandCompositorAnswers() {
+// Connects as the Wayland plugin would, from WAYLAND_DISPLAY and XDG_RUNTIME_DIR, waits for the
+// compositor's first answer, and leaves.
+std::optional<std::string> WhyCompositorUnusable() {
+  const std::string display = "WAYLAND_DISPLAY \"" + Variable("WAYLAND_DISPLAY") + "\"";
   const SharedLibrary library("libwayland-client.so.0");
   auto* connect = library.Find<void*(const char*)>("wl_display_connect");
+  auto* roundtrip = library.Find<int(void*)>("wl_display_roundtrip");
   auto* disconnect = library.Find<void(void*)>("wl_display_disconnect");
-  if (connect == nullptr || disconnect == nullptr)
-    return false;
-  void* display = connect(nullptr);
-  if (display == nullptr)
-    return false;
-  disconnect(display);
-  return true;
+  void* connection = connect == nullptr || roundtrip == nullptr || disconnect == nullptr
+                         ? nullptr
+                         : connect(nullptr);
+  if (connection == nullptr)
+    return "no Wayland compositor answers at " + display;
+  const int answered = roundtrip(connection);
+  disconnect(connection);
+  if (answered < 0)
+    return "the Wayland compositor at " + display + " closed the connection";
+  return std::nullopt;
 }
 
 // What is written to the standard error stream while one of these lives, kept from the terminal.
@@ -161,6 +177,92 @@ std::optional<std::string> WhyXServerUnusable() {
   return "no X server answers at " + display;
 }
 
+// A file descriptor closed on every way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0)
+      close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+  void Reset() {
+    if (fd_ >= 0)
+      close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+void WriteAll(int fd, const std::string& text) {
+  for (std::size_t written = 0; written < text.size();) {
+    const ssize_t did = write(fd, text.data() + written, text.size() - written);
+    if (did <= 0)
+      return;
+    written += static_cast<std::size_t>(did);
+  }
+}
+
+// What `check` says, or `silent` when it has not said it within the time limit. libxcb and
+// libwayland wait for a server's first answer without one, so that a server that takes the
+// connection but never answers (a stopped one, a dead forwarded display) would hold the program
+// silently forever; the check runs in a child process, which can be ended where a blocked call
+// cannot.
+std::optional<std::string> WithinAnswerTime(std::optional<std::string> (*check)(),
+                                            const std::string& silent) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0)
+    return check();
+  Descriptor reading(ends[0]);
+  Descriptor writing(ends[1]);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0)
+    return check();
+  if (child == 0) {
+    const std::optional<std::string> reason = check();
+    WriteAll(writing.Get(), reason ? "!" + *reason : std::string("="));
+    _exit(0);
+  }
+  writing.Reset();
+  std::string said;
+  const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
+  bool ended = false;
+  while (!ended) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready{reading.Get(), POLLIN, 0};
+    const int readable = left.count() <= 0 ? 0 : poll(&ready, 1, static_cast<int>(left.count()));
+    if (readable == 0)
+      break;
+    if (readable < 0) {
+      ended = errno != EINTR;
+      continue;
+    }
+    char buffer[512];
+    const ssize_t got = read(reading.Get(), buffer, sizeof buffer);
+    if (got > 0)
+      said.append(buffer, static_cast<std::size_t>(got));
+    else if (got == 0 || errno != EINTR)
+      ended = true;
+  }
+  if (!ended)
+    kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  if (!ended)
+    return silent + " (waited " + std::to_string(kAnswerTime.count()) + " s)";
+  if (said.empty())
+    return silent + " (the check ended abnormally)";
+  if (said[0] == '=')
+    return std::nullopt;
+  return said.substr(1);
+}
+
 // The folders Qt looks for platform plugins in, QT_PLUGIN_PATH's among them.
 QStringList PlatformPluginFolders() {
   QStringList folders;
@@ -205,11 +307,13 @@ std::optional<std::string> WhyUnusable(const std::string& platform) {
   if (IsWayland(platform) && !Variable("WAYLAND_DISPLAY").starts_with('/') &&
       Variable("XDG_RUNTIME_DIR").empty())
     return std::string("XDG_RUNTIME_DIR, where the Wayland compositor's socket lives, is not set");
-  if (IsWayland(platform) && !WaylandCompositorAnswers())
-    return "no Wayland compositor answers at WAYLAND_DISPLAY \"" + Variable("WAYLAND_DISPLAY") +
-           "\"";
+  if (IsWayland(platform))
+    return WithinAnswerTime(WhyCompositorUnusable, "the Wayland compositor at WAYLAND_DISPLAY \"" +
+                                                       Variable("WAYLAND_DISPLAY") +
+                                                       "\" does not answer");
   if (platform == "xcb")
-    return WhyXServerUnusable();
+    return WithinAnswerTime(WhyXServerUnusable, "the X server at DISPLAY \"" + Variable("DISPLAY") +
+                                                    "\" does not answer");
   return std::nullopt;
 }
 

@@ -4,8 +4,9 @@ environment: the window must show the picture, each button's click its transform
 button of the title bar must end the program with 0, and the program must have said nothing,
 though started without a locale. Where Wayland and X both answer, the window opens on Wayland.
 Then the environments it must refuse, each with one line on the terminal and exit code 1, never
-an abort: a Wayland session where Qt lacks its Wayland plugin, a DISPLAY naming a screen that the
-X server lacks, an X server that refuses the connection, and no display at all. Where the plugin
+an abort: a Wayland session where Qt lacks its Wayland plugin, a compositor that never answers, a
+DISPLAY naming a screen that the X server lacks, an X server that refuses the connection, one that
+never answers (stopped, as a dead forwarded display is) and no display at all. Where the plugin
 is missing but an X display is there too, the window opens on X without a word.
 
 Weston's headless back end has no seat, so nothing could click there; weston runs on its X11 back
@@ -23,6 +24,8 @@ Usage: wayland_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE PATH_TO_PI
 import glob
 import os
 import shutil
+import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -267,6 +270,21 @@ def start_guarded_display(session):
     session.env["XAUTHORITY"] = os.path.join(session.runtime_dir.name, "no-such-authority")
 
 
+def start_stopped_display(session):
+    """An X server that takes connections but never answers them."""
+    session.start_display(SCREEN_SIZE)
+    session.processes[-1].send_signal(signal.SIGSTOP)
+
+
+def silent_compositor(session):
+    """A Wayland socket that takes connections but never answers them, and its name."""
+    name = "mirror-gray-e2e-silent"
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(os.path.join(session.runtime_dir.name, name))
+    listener.listen()
+    return listener, name
+
+
 def namespaces_work():
     return subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "true"],
                           capture_output=True).returncode == 0
@@ -298,7 +316,8 @@ def run(program, layout, picture, plugin_folder):
     # Each environment in which the program must refuse to start: what it is, the command, its
     # environment and what the one line must say.
     refusals = []
-    with WestonSession(program) as session, Session(program) as guarded:
+    with WestonSession(program) as session, Session(program) as guarded, \
+            Session(program) as stopped:
         session.start_weston()
         run_under_weston(session, program, layout, picture)
         on_wayland_where_x_answers_too(session, program, layout, picture)
@@ -313,6 +332,10 @@ def run(program, layout, picture, plugin_folder):
             print("skipped the missing Wayland plugin: this system allows no user namespaces")
         x_window_without_a_word("no compositor at WAYLAND_DISPLAY, X there", session, [program],
                                 {**session.env, "WAYLAND_DISPLAY": "mirror-gray-e2e-none"})
+        listener, silent = silent_compositor(session)
+        refusals.append(("a compositor that never answers", [program],
+                         {**session.wayland_env(), "WAYLAND_DISPLAY": silent},
+                         f'the Wayland compositor at WAYLAND_DISPLAY "{silent}" does not answer'))
 
         # The X server has one screen, screen 0.
         missing_screen = session.env["DISPLAY"] + ".1"
@@ -323,12 +346,16 @@ def run(program, layout, picture, plugin_folder):
         refusals.append(("the X server refuses the connection", [program], guarded.env,
                          f'the X server at DISPLAY "{guarded.env["DISPLAY"]}" refused the '
                          f'connection ("Authorization required'))
+        start_stopped_display(stopped)
+        refusals.append(("an X server that never answers", [program], stopped.env,
+                         f'the X server at DISPLAY "{stopped.env["DISPLAY"]}" does not answer'))
         refusals.append(("no display at all", [program],
                          {key: value for key, value in os.environ.items()
                           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")},
                          "neither DISPLAY nor WAYLAND_DISPLAY"))
-        for what, command, env, reason in refusals:
-            refuses(what, command, env, reason)
+        with listener:
+            for what, command, env, reason in refusals:
+                refuses(what, command, env, reason)
 
 
 def main():

@@ -19,12 +19,14 @@ it shows MirrorDiagonal, the half turn.
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
 WAIT_SECONDS = 10
+PROBE_NAME = "mirror-gray-e2e-probe"
 SCREENSHOT_AFTER = "MirrorDiagonal"
 
 
@@ -44,7 +46,8 @@ def wait_until(what, probe, seconds=WAIT_SECONDS):
 
 
 class Session:
-    """The display, the window manager and the program, each ended on every way out."""
+    """The display, the window manager and the program, each ended on every way out, a stopped
+    one too."""
 
     def __init__(self, program):
         self.program = program
@@ -59,6 +62,7 @@ class Session:
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
+                process.send_signal(signal.SIGCONT)
                 try:
                     process.wait(timeout=5)
                 except subprocess.TimeoutExpired:
@@ -92,6 +96,27 @@ class Session:
                    stderr=subprocess.DEVNULL)
         wait_until("the window manager",
                    lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+        # Openbox says it is there before its event loop runs: a window mapped in between can
+        # stay unmapped until some other event comes. Once it has taken over a window of the
+        # test's own, its loop runs, and the program's window cannot meet that.
+        wait_until("the window manager to take over a window", self.probe_taken_over)
+
+    def probe_taken_over(self, seconds=1):
+        """Whether the window manager takes over a new probe window within `seconds`. A probe
+        caught before its loop ran stays unmapped, and the next probe is one more event."""
+        probe = self.start(["xev", "-name", PROBE_NAME, "-geometry", "1x1+0+0", "-event",
+                            "structure"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                for window in self.run(["xdotool", "search", "--name", f"^{PROBE_NAME}$"]).split():
+                    if "window state" in self.run(["xprop", "-id", window, "WM_STATE"]):
+                        return True
+                time.sleep(0.05)
+            return False
+        finally:
+            probe.terminate()
+            probe.wait(timeout=WAIT_SECONDS)
 
     def run(self, command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True,

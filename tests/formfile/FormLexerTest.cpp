@@ -53,6 +53,13 @@ TEST(FormLexerTest, MalformedWordsAreReportedWithTheirLine) {
       {"object A: T\n  Left = 12px\nend", "Line 2: unexpected 'p' after the number 12"},
       {"object A: T\n  Width = 1.5\nend", "Line 2: unexpected '.'"},
       {"object A: T\n  Font. = 1\nend", "Line 2: unexpected '.'"},
+      // Saved by an editor in another encoding than UTF-8.
+      {"\xFF\xFEo\0b\0"sv,
+       "Line 1: the definition is in UTF-16 (it begins with its byte order mark); "
+       "it must be UTF-8"},
+      {"\xFE\xFF\0o\0b"sv, "Line 1: the definition is in UTF-16"},
+      {"\xFF\xFE\0\0o\0\0\0"sv, "Line 1: the definition is in UTF-32"},
+      {"\0\0\xFE\xFF\0\0\0o"sv, "Line 1: the definition is in UTF-32"},
   };
   for (const Case& broken : cases) {
     EXPECT_THROW_MESSAGE(TokensOf(broken.text), EReadError, broken.message) << broken.text;
@@ -84,6 +91,10 @@ TEST(FormLexerTest, AStringThatIsNotUtf8IsReportedWithItsLine) {
        "x'",
        "the character begun by byte 0xE2 is cut short"},
       {"'\xF0\x9F\x98'''", "the character begun by byte 0xF0 is cut short"},
+      // A lead byte where a continuation byte belongs, at each length.
+      {"'\xC2\xC2\x80'", "the character begun by byte 0xC2 is cut short"},
+      {"'\xE2\x82\xE2\x82\xAC'", "the character begun by byte 0xE2 is cut short"},
+      {"'\xF0\x9F\x98\xF0\x9F\x98\x80'", "the character begun by byte 0xF0 is cut short"},
       // A joined string's pieces are read one by one.
       {"'ok \xEC\xA2\x8C' + '\xC3' + '\xA9'", "the character begun by byte 0xC3 is cut short"},
   };

@@ -135,6 +135,15 @@ TEST_F(FormLoaderFaultTest, TheUnchangedDefinitionLoads) {
   EXPECT_EQ(form.clicked_by, std::vector<TObject*>{form.Button1});
 }
 
+TEST_F(FormLoaderFaultTest, BoundsAtTheEdgeOfWhatScreensHoldLoad) {
+  std::string definition(kMiniDefinition);
+  definition.replace(definition.find("  Left = 1\n"), 11,
+                     "  Left = -32767\n  Top = 32767\n  Width = 32767\n  Height = 0\n");
+  TMini form;
+  LoadFormDefinition(form, AsBytes(definition), resources_);
+  EXPECT_EQ(BoundsOf(form), (Bounds{-32767, 32767, 32767, 0}));
+}
+
 TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
   struct Fault {
     std::string_view replaced;
@@ -148,7 +157,8 @@ TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
       {"  end\nend\n", "  end\n", "Line 12: missing 'end' of the object 'Mini' begun on line 1"},
       {"    OnClick = Button1Click\n",
        "    Caption = '\x80\xC0\xAF\xED'\n    OnClick = Button1Click\n",
-       "Line 10: a string that is not UTF-8: byte 0x80 begins no character"},
+       "Line 10: the value of 'Caption' is a string that is not UTF-8: byte 0x80 begins no "
+       "character"},
       // Classes.
       {"Mini: TMini", "Mini: TMaxi",
        "Line 1: the definition is of class 'TMaxi', but the form is a TMini"},
@@ -173,6 +183,15 @@ TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
        "Line 2: Mini.Font.Charset: unknown character set 'KLINGON_CHARSET'"},
       {"Width = 3", "Width = -3",
        "Line 6: Image1.Width: A control cannot have a negative width (-3)."},
+      // Bounds that no screen holds, where a face adding them up would overflow.
+      {"  Left = 1\n", "  Left = 2147483647\n",
+       "Line 2: Mini.Left: 2147483647 is off any screen (-32767 to 32767)"},
+      {"  Left = 1\n", "  Top = -32768\n",
+       "Line 2: Mini.Top: -32768 is off any screen (-32767 to 32767)"},
+      {"Width = 3", "Width = 32768",
+       "Line 6: Image1.Width: 32768 is larger than any screen (at most 32767)"},
+      {"    OnClick", "    Height = 2147483647\n    OnClick",
+       "Line 10: Button1.Height: 2147483647 is larger than any screen (at most 32767)"},
       // Published members.
       {"Image1: TImage", "Image3: TImage",
        "Line 5: the form TMini has no published field 'Image3'"},
@@ -209,6 +228,17 @@ TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
                          fault.message)
         << definition;
   }
+}
+
+// Each fault is told in the order of the text: nothing after the first is read, so that a large
+// definition costs nothing past its first fault, and a fault further on never hides it.
+TEST_F(FormLoaderFaultTest, TheFirstFaultEndsTheLoadBeforeTheRestIsRead) {
+  std::string definition(kMiniDefinition);
+  definition.replace(definition.find("  Left = 1\n"), 11, "  Right = 1\n");
+  definition.replace(definition.rfind("end\n"), 4, "  object Image1: TImage\n  \x01");
+  TMini form;
+  EXPECT_THROW_MESSAGE(LoadFormDefinition(form, AsBytes(definition), resources_), EReadError,
+                       "Line 2: Mini (TMini) has no property 'Right'");
 }
 
 // The caller destroys the form after a failed load; whatever was made by then must be its own.

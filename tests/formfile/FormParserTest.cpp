@@ -66,11 +66,13 @@ TEST(FormParserTest, ReadsNestedObjectsAndEveryKindOfValueWithTheirLines) {
   EXPECT_EQ(ParseFormText(kSample), expected);
 }
 
-TEST(FormParserTest, WindowsLineEndsAndAByteOrderMarkReadAlike) {
-  std::string windows = "\xEF\xBB\xBF";
-  for (char c : kSample)
-    windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(ParseFormText(windows), ParseFormText(kSample));
+TEST(FormParserTest, WindowsAndOldMacLineEndsAndAByteOrderMarkReadAlike) {
+  for (const std::string_view line_end : {"\r\n", "\r"}) {
+    std::string other = "\xEF\xBB\xBF";
+    for (char c : kSample)
+      other += c == '\n' ? std::string(line_end) : std::string(1, c);
+    EXPECT_EQ(ParseFormText(other), ParseFormText(kSample)) << other;
+  }
 }
 
 TEST(FormParserTest, MisplacedWordsAreReportedWithTheirLine) {
@@ -101,6 +103,10 @@ TEST(FormParserTest, MisplacedWordsAreReportedWithTheirLine) {
       {"object A: T\n  object B: T\n  end\n  Left = 1\nend",
        "Line 4: the property 'Left' comes after the objects inside 'A'"},
       {"object A: T\n  Caption = 'a' + 1\nend", "Line 2: expected a string after '+'"},
+      {"object A: T\r  Caption = 'a' +\r\n  '\xC3'\rend",
+       "Line 3: the value of 'Caption' is a string that is not UTF-8: the character begun by byte "
+       "0xC3 is cut short"},
+      {"object A: T\r\n  Caption = 'a\r\nend", "Line 2: unterminated string"},
       {"object A: T\n  Caption = 'a' +\n  Left = 1\nend",
        "Line 3: expected a string after '+', found 'Left'"},
       {"object A: T\n  Style = [a b]\nend",
@@ -120,6 +126,21 @@ TEST(FormParserTest, NestingIsLimitedSoThatNoInputCanExhaustTheStack) {
   const std::string too_deep = "Line 33: objects are nested more than 32 levels deep";
   EXPECT_THROW_MESSAGE(ParseFormText(Nested(kMaxFormNesting + 1)), EReadError, too_deep);
   EXPECT_THROW_MESSAGE(ParseFormText(Nested(100000)), EReadError, too_deep);
+}
+
+std::string SetOf(std::size_t names) {
+  std::string text = "object A: T\n  Style = [";
+  for (std::size_t name = 0; name < names; ++name)
+    text += name == 0 ? "a" : ", a";
+  return text + "]\nend\n";
+}
+
+// A set has at most 256 members; a longer list is refused before it is kept.
+TEST(FormParserTest, ASetListsAtMost256Names) {
+  EXPECT_EQ(ParseFormText(SetOf(kMaxSetNames)).properties.at(0).value.elements.size(),
+            kMaxSetNames);
+  EXPECT_THROW_MESSAGE(ParseFormText(SetOf(kMaxSetNames + 1)), EReadError,
+                       "Line 2: the set of 'Style' lists more than 256 names");
 }
 
 // Whatever a cut-off file holds, the reader must answer with a message, never a crash.

@@ -43,21 +43,25 @@ INSTANTIATE_TEST_SUITE_P(PressTest, EachButton, testing::ValuesIn(kProgramButton
                            return info.param.transform_name;
                          });
 
-// By keyboard alone: Tab moves on, Space presses, round again after the last button. Every
-// press shows its own transform of the picture, never one applied on top of the last result.
+// By keyboard alone: Tab moves on, Space or Enter presses, round again after the last button.
+// Every press shows its own transform of the picture, never one applied on top of the last result.
 TEST(PressTest, EachPressReplacesTheLastResult) {
-  ProgramWindow program;
-  program.Show();
-  QWindow& window = *program.Window().windowHandle();
-  const QWidget& result = program.WindowOf(*program.Form().Image2);
+  const Qt::Key presses[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter};
+  for (const Qt::Key press : presses) {
+    ProgramWindow program;
+    program.Show();
+    QWindow& window = *program.Window().windowHandle();
+    const QWidget& result = program.WindowOf(*program.Form().Image2);
 
-  for (std::size_t turn = 0; turn <= kProgramButtons.size(); ++turn) {
-    if (turn > 0)
-      QTest::keyClick(&window, Qt::Key_Tab);
-    QTest::keyClick(&window, Qt::Key_Space);
-    const ProgramButton& pressed = kProgramButtons[turn % kProgramButtons.size()];
-    EXPECT_TRUE(SameColours(ShownPixels(result), program.ResultOf(pressed.transform)))
-        << "press " << turn + 1 << " on " << pressed.name;
+    for (std::size_t turn = 0; turn <= kProgramButtons.size(); ++turn) {
+      if (turn > 0)
+        QTest::keyClick(&window, Qt::Key_Tab);
+      QTest::keyClick(&window, press);
+      const ProgramButton& pressed = kProgramButtons[turn % kProgramButtons.size()];
+      EXPECT_TRUE(SameColours(ShownPixels(result), program.ResultOf(pressed.transform)))
+          << QKeySequence(press).toString().toStdString() << ", press " << turn + 1 << " on "
+          << pressed.name;
+    }
   }
 }
 

@@ -165,27 +165,52 @@ TEST_F(StartupTest, InitializeOpensTheApplicationWhichLastsAsLongAsTheBackend) {
 }
 
 TEST(QuietQtNoticesTest, DropsOnlyTheNoticesOfWhatQtMendedByItself) {
+  struct Notice {
+    QtMsgType type;
+    const char* text;
+    const char* marker;  // in the text, and in nothing else said
+    bool kept;
+  };
+  const Notice notices[] = {
+      {QtWarningMsg, "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-tester'",
+       "runtime-tester", false},
+      {QtWarningMsg,
+       "Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not "
+       "UTF-8.\nQt depends on a UTF-8 locale, and has switched to \"C.UTF-8\" instead.",
+       "has switched to", false},
+      {QtWarningMsg,
+       "Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not "
+       "UTF-8.\nQt depends on a UTF-8 locale, but has failed to switch to one.",
+       "has failed to switch to one", true},
+      {QtWarningMsg, "could not connect to display :0", "could not connect", true},
+      {QtCriticalMsg, "XDG_RUNTIME_DIR not set, defaulting to nothing", "defaulting to nothing",
+       true},
+      // Another trouble of the same kind, and the mended notice's own words in a message of a
+      // graver kind.
+      {QtWarningMsg,
+       "QStandardPaths: wrong permissions on runtime directory /tmp/runtime-shared, 0777 instead "
+       "of 0700",
+       "runtime-shared", true},
+      {QtCriticalMsg,
+       "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-critical'",
+       "runtime-critical", true},
+  };
   StderrCapture captured;
   {
     const qt_backend::QuietQtNotices quiet;
-    qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-tester'");
-    qWarning(
-        "Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not "
-        "UTF-8.\nQt depends on a UTF-8 locale, and has switched to \"C.UTF-8\" instead.");
-    qWarning(
-        "Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not "
-        "UTF-8.\nQt depends on a UTF-8 locale, but has failed to switch to one.");
-    qWarning("could not connect to display :0");
-    qCritical("XDG_RUNTIME_DIR not set, defaulting to nothing");
+    for (const Notice& notice : notices) {
+      if (notice.type == QtCriticalMsg)
+        qCritical("%s", notice.text);
+      else
+        qWarning("%s", notice.text);
+    }
   }
   qWarning("said once the notices are no longer kept quiet");
 
   const std::string text = captured.Text();
-  EXPECT_EQ(text.find("runtime-tester"), std::string::npos) << text;
-  EXPECT_EQ(text.find("has switched to"), std::string::npos) << text;
-  EXPECT_NE(text.find("has failed to switch to one"), std::string::npos) << text;
-  EXPECT_NE(text.find("could not connect to display :0"), std::string::npos) << text;
-  EXPECT_NE(text.find("defaulting to nothing"), std::string::npos) << text;
+  for (const Notice& notice : notices)
+    EXPECT_EQ(text.find(notice.marker) != std::string::npos, notice.kept) << notice.text << "\n"
+                                                                          << text;
   EXPECT_NE(text.find("no longer kept quiet"), std::string::npos) << text;
 }
 

@@ -54,33 +54,35 @@ TEST(LoopTest, RunShowsTheWindowWithTheFirstButtonFocusedUntilTheWindowIsClosed)
   EXPECT_TRUE(program.Messages().empty());
 }
 
-// By keyboard alone: Enter presses the button that has the focus from the start, Tab moves on
-// to the next, round again after the last, and Space presses the focused button too.
+// By keyboard alone: Space or Enter presses the button that has the focus, the first one from
+// the start, and Tab moves on to the next, round again after the last.
 TEST(LoopTest, TabSpaceAndEnterWorkTheButtons) {
-  ProgramWindow program;
-  HWND result = program.WindowOf("Image2");
-  const auto expect_showing = [&](const ProgramButton& button) {
-    return [&program, result, &button] {
-      EXPECT_EQ(GetFocus(), program.WindowOf(button.name));
-      EXPECT_EQ(Differences(PaintedClient(result).pixels, ResultColours(program, button.transform)),
-                0u)
-          << button.name;
+  for (const WPARAM press : {VK_SPACE, VK_RETURN}) {
+    ProgramWindow program;
+    HWND result = program.WindowOf("Image2");
+    const auto expect_showing = [&](const ProgramButton& button) {
+      return [&program, result, &button, press] {
+        EXPECT_EQ(GetFocus(), program.WindowOf(button.name));
+        EXPECT_EQ(
+            Differences(PaintedClient(result).pixels, ResultColours(program, button.transform)), 0u)
+            << "key " << press << " on " << button.name;
+      };
     };
-  };
-  std::vector<std::function<void()>> steps = {[] { PressKey(VK_RETURN); },
-                                              expect_showing(kProgramButtons[0])};
-  for (std::size_t stop = 1; stop <= kProgramButtons.size(); ++stop) {
-    steps.push_back([] { PressKey(VK_TAB); });
-    steps.push_back([] { PressKey(VK_SPACE); });
-    steps.push_back(expect_showing(kProgramButtons[stop % kProgramButtons.size()]));
+    std::vector<std::function<void()>> steps;
+    for (std::size_t stop = 0; stop <= kProgramButtons.size(); ++stop) {
+      if (stop > 0)
+        steps.push_back([] { PressKey(VK_TAB); });
+      steps.push_back([press] { PressKey(press); });
+      steps.push_back(expect_showing(kProgramButtons[stop % kProgramButtons.size()]));
+    }
+    steps.push_back([&] { Close(program); });
+    const LoopScript script(std::move(steps));
+
+    program.Application().Run();
+
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(program.Messages().empty());
   }
-  steps.push_back([&] { Close(program); });
-  const LoopScript script(std::move(steps));
-
-  program.Application().Run();
-
-  EXPECT_TRUE(script.Finished());
-  EXPECT_TRUE(program.Messages().empty());
 }
 
 // A press and release of the left mouse button on `button`, which takes the focus as it does.
@@ -127,6 +129,50 @@ std::vector<std::function<void()>> ClickTheSecondAndTabToTheFirst(const ProgramW
     Close(program);
   });
   return steps;
+}
+
+// The UI state changes sent to a window while one of these lives, each with whether the window
+// showed then. One at a time: the hook has nowhere else to keep them.
+class UiStateChanges {
+ public:
+  explicit UiStateChanges(HWND window)
+      : hook_(SetWindowsHookExW(WH_CALLWNDPROC, Record, nullptr, GetCurrentThreadId())) {
+    window_ = window;
+    seen_.clear();
+  }
+  ~UiStateChanges() { UnhookWindowsHookEx(hook_); }
+  UiStateChanges(const UiStateChanges&) = delete;
+  UiStateChanges& operator=(const UiStateChanges&) = delete;
+
+  const std::vector<std::pair<WPARAM, bool>>& Seen() const { return seen_; }
+
+ private:
+  static LRESULT CALLBACK Record(int code, WPARAM wparam, LPARAM lparam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (code == HC_ACTION && sent->hwnd == window_ && sent->message == WM_CHANGEUISTATE)
+      seen_.emplace_back(sent->wParam, IsWindowVisible(sent->hwnd) != FALSE);
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+
+  static inline HWND window_ = nullptr;
+  static inline std::vector<std::pair<WPARAM, bool>> seen_;
+  HHOOK hook_;
+};
+
+// Asked once, before the window shows, as the dialog manager asks it for a dialog: focus cues and
+// accelerators start hidden, unless the system says otherwise. Wine shows them always, so only
+// the asking shows there.
+TEST(LoopTest, TheFormStartsWithFocusCuesAndAcceleratorsHidden) {
+  ProgramWindow program;
+  const UiStateChanges changes(program.Window());
+  const LoopScript script({[&] { Close(program); }});
+
+  program.Application().Run();
+
+  EXPECT_TRUE(script.Finished());
+  const std::vector<std::pair<WPARAM, bool>> expected = {
+      {MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), false}};
+  EXPECT_EQ(changes.Seen(), expected);
 }
 
 // The focused button is the default one from the start, and stays so however the focus moves.
