@@ -2,9 +2,10 @@
 """Holds every screenshot in docs/ to the program as it is: its picture area must show the
 built-in picture, and its result area, where the window's table puts it beside the picture, the
 result of the button the screenshots are taken after, each pixel for pixel at the screenshot's
-scale by the nearest-pixel rule (device pixel X shows picture pixel floor(X / scale)). Fonts and
-frames are left aside. A screenshot of an older picture or layout fails, with the tool that
-retakes it.
+scale by the nearest-pixel rule (device pixel X shows picture pixel floor(X / scale)); and each
+button of the table must be drawn where the table puts it, which is to say not be one colour
+there. Fonts and frames are left aside. A screenshot of an older picture or layout fails, with
+the tool that retakes it.
 
 A screenshot's scale is in its name: docs/screenshot-windows-200.png is at 200 %, one without a
 number at 100 %.
@@ -23,7 +24,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from wayland_e2e import pixel_bytes, read_bmp  # noqa: E402
-from window_e2e import SCREENSHOT_AFTER, Screen, load_layout, report, Failure  # noqa: E402
+from window_e2e import (SCREENSHOT_AFTER, Failure, Screen, colours_in, load_layout,  # noqa: E402
+                        report)
 
 
 def at_scale(rows, percent):
@@ -70,14 +72,26 @@ def check_screenshot(path, layout, picture, result):
     if found is None:
         raise Failure(f"{name} shows the built-in picture nowhere at {percent} %; retake it with "
                       f"{tool}")
-    left = found[0] + (layout.result[0] - layout.picture[0]) * percent // 100
-    top = found[1] + (layout.result[1] - layout.picture[1]) * percent // 100
+
+    def place(bounds):
+        """Where the table puts a control, in the screenshot, from where the picture shows."""
+        scaled = [length * percent // 100 for length in bounds]
+        picture = [length * percent // 100 for length in layout.picture]
+        return (found[0] + scaled[0] - picture[0], found[1] + scaled[1] - picture[1], scaled[2],
+                scaled[3])
+
+    left, top, _, _ = place(layout.result)
     if not shows_at(screen, at_scale(result, percent), left, top):
         raise Failure(f"{name} does not show {SCREENSHOT_AFTER}'s result at ({left}, {top}), "
                       f"where the table puts the result area beside the picture at ({found[0]}, "
                       f"{found[1]}); retake it with {tool}")
-    print(f"ok {name} at {percent} %: the picture at {found}, {SCREENSHOT_AFTER}'s result beside "
-          f"it")
+    for button in layout.buttons:
+        bounds = place(button["bounds"])
+        if len(colours_in(screen.crop(*bounds))) < 2:
+            raise Failure(f"{name} shows no {button['name']} at {bounds[:2]}, where the table "
+                          f"puts it; retake it with {tool}")
+    print(f"ok {name} at {percent} %: the picture at {found}, {SCREENSHOT_AFTER}'s result and the "
+          f"{len(layout.buttons)} buttons where the table puts them")
 
 
 def run(folder, printer, bmp):
