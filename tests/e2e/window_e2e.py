@@ -352,11 +352,11 @@ def placed_span(start, length, room):
 
 def screens(layout):
     """Screens, in device pixels, and Qt's scale on them, made from the stored window: one that
-    holds it whole with as much room again to its right and below; one too narrow for where it is
-    stored, though high enough; and one at 200 %, where the window is twice as large, too small
-    for where it is stored in both directions."""
+    holds it whole, with as much room to its right and below as to its left and above; one too
+    narrow for where it is stored, though high enough; and one at 200 %, where the window is twice
+    as large, too small for where it is stored in both directions."""
     left, top, width, height = layout.outer
-    return [((2 * (left + width), 2 * (top + height)), 1),
+    return [((2 * left + width, 2 * top + height), 1),
             ((width + left // 2, 2 * top + height), 1),
             ((2 * (width + left // 2), 2 * (height + top // 2)), 2)]
 
