@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "desktop/Placement.h"
 #include "tests/backends/win32/Capture.h"
 #include "tests/backends/win32/ProgramWindow.h"
 #include "tests/backends/win32/Scaling.h"
@@ -17,22 +16,16 @@
 
 namespace {
 
+using win32_test::PlacedAt;
 using win32_test::ProgramWindow;
 using win32_test::Scaled;
 using win32_test::StoredClientSize;
 using win32_test::SystemDpi;
+using win32_test::WorkAreaOf;
 
 std::string Environment(const char* name, const char* otherwise) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : otherwise;
-}
-
-ScreenRect WorkAreaOf(HWND window) {
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT& work = monitor.rcWork;
-  return {work.left, work.top, work.right - work.left, work.bottom - work.top};
 }
 
 TEST(PlacementTest, TheWindowOpensWholeOnTheWorkAreaWhereStoredIfItFitsThere) {
@@ -46,17 +39,17 @@ TEST(PlacementTest, TheWindowOpensWholeOnTheWorkAreaWhereStoredIfItFitsThere) {
 
   const Bounds outer = BoundsInParent(program.Window());
   const ScreenRect work = WorkAreaOf(program.Window());
-  const ScreenRect stored{Scaled(kFormBounds.left, dpi), Scaled(kFormBounds.top, dpi), outer.width,
-                          outer.height};
-  const ScreenRect placed = PlaceOnWorkArea(stored, work);
+  const POINT placed = PlacedAt(program.Window(), {outer.width, outer.height}, dpi);
+  const bool moved =
+      placed.x != Scaled(kFormBounds.left, dpi) || placed.y != Scaled(kFormBounds.top, dpi);
   SCOPED_TRACE(testing::Message() << screen << " at " << dpi << " DPI, the window "
-                                  << (placed == stored ? "where stored" : "moved"));
+                                  << (moved ? "moved" : "where stored"));
   EXPECT_GE(outer.left, work.left);
   EXPECT_GE(outer.top, work.top);
   EXPECT_LE(outer.left + outer.width, work.left + work.width);
   EXPECT_LE(outer.top + outer.height, work.top + work.height);
-  EXPECT_EQ(outer.left, placed.left);
-  EXPECT_EQ(outer.top, placed.top);
+  EXPECT_EQ(outer.left, placed.x);
+  EXPECT_EQ(outer.top, placed.y);
   RECT client;
   GetClientRect(program.Window(), &client);
   EXPECT_EQ(client.right, Scaled(StoredClientSize().cx, dpi)) << "moved, not resized";
