@@ -94,7 +94,9 @@ TEST(FuzzCorpusTest, TheSeedsCarryTheShippedDefinitionAndPicture) {
   ASSERT_FALSE(definition.empty());
   ASSERT_FALSE(picture.empty());
 
-  EXPECT_EQ(Contents(kCorpus / "fuzz_bmp" / "picture.bmp"), picture) << kRegenerate;
+  // Compared as a whole: the picture's bytes would say nothing in a message.
+  EXPECT_TRUE(Contents(kCorpus / "fuzz_bmp" / "picture.bmp") == picture)
+      << "fuzz_bmp/picture.bmp is not the shipped picture" << kRegenerate;
   for (const char* target : {"fuzz_form_text", "fuzz_form_load"})
     EXPECT_EQ(Contents(kCorpus / target / "Unit1.form"), definition) << target << kRegenerate;
   int with_a_picture = 0;
