@@ -202,6 +202,7 @@ BROKEN_TEXTS = [
     nested(33),
 ]
 
+
 def as_bytes(text):
     return text.encode("utf-8") if isinstance(text, str) else text
 
@@ -272,17 +273,19 @@ COMPONENTS = components_of(TEXT)
 FORM = COMPONENTS[0]
 IMAGE = first_of(COMPONENTS, "TImage")
 BUTTON = first_of(COMPONENTS, "TButton")
-LEFT = FORM.property("Left")
-WIDTH = IMAGE.property("Width")
-ON_CLICK = BUTTON.property("OnClick")
-RESOURCE = IMAGE.property("Picture.Resource")
-
-
 LAST_CONTROL = [component for component in COMPONENTS if component.depth == 1][-1]
+LEFT = FORM.property("Left")
 
 
-def line(part, name, value):
-    return f"{part.indent}{name} = {value}\n"
+def text_of(part):
+    return TEXT[part.start:part.end]
+
+
+def changed(component, name, value, new_name=None):
+    """The line of `component`'s property `name`, and that line with `value`, and `new_name`
+    where given."""
+    part = component.property(name)
+    return part, f"{part.indent}{new_name or name} = {value}\n"
 
 
 def split_string(value):
@@ -295,53 +298,49 @@ def split_string(value):
 
 # The faults of FormLoaderTest.EachFaultIsReportedWithWhatAndWhere, made in the program's own
 # definition, since fuzz_form_load loads into the program's TForm1: each a part of it and what
-# replaces that part. The parts are found by the definition's structure (the form's own Left, its
-# first picture area and button, its last control), so that a new layout moves them along.
+# replaces that part. The parts are found by the definition's structure (the form's own
+# properties, its first picture area and button, its last control), so that they follow a new
+# layout or picture.
 DEFINITION_FAULTS = [
     (LEFT, f"{LEFT.indent}Left {LEFT.value}\n"),
-    (LEFT, line(LEFT, "Left", "2147483648")),
+    changed(FORM, "Left", "2147483648"),
     (FORM.end_line, ""),
     (FORM.class_part, "TMaxi"),
     (BUTTON.class_part, "TLabel"),
-    (LEFT, line(LEFT, "Right", LEFT.value)),
-    (WIDTH, line(WIDTH, "Caption", "'x'")),
-    (WIDTH, TEXT[WIDTH.start:WIDTH.end] + line(WIDTH, "Width", "4")),
-    (LEFT, line(LEFT, "Left", f"'{LEFT.value}'")),
-    (FORM.property("Caption"), line(FORM.property("Caption"), "Caption",
-                                    FORM.property("Caption").value.strip("'"))),
-    (FORM.property("Font.Style"), line(FORM.property("Font.Style"), "Font.Style", "fsBold")),
-    (ON_CLICK, line(ON_CLICK, "OnClick", f"[{ON_CLICK.value}]")),
-    (FORM.property("Color"), line(FORM.property("Color"), "Color", "clRed")),
-    (FORM.property("OldCreateOrder"), line(FORM.property("OldCreateOrder"), "OldCreateOrder",
-                                           "Yes")),
-    (FORM.property("Font.Style"), line(FORM.property("Font.Style"), "Font.Style",
-                                       "[fsBold, fsWide]")),
-    (FORM.property("Font.Charset"), line(FORM.property("Font.Charset"), "Font.Charset",
-                                         "KLINGON_CHARSET")),
-    (WIDTH, line(WIDTH, "Width", "-3")),
+    changed(FORM, "Left", LEFT.value, new_name="Right"),
+    changed(IMAGE, "Width", "'x'", new_name="Caption"),
+    (IMAGE.property("Width"),
+     text_of(IMAGE.property("Width")) + f"{IMAGE.property('Width').indent}Width = 4\n"),
+    changed(FORM, "Left", f"'{LEFT.value}'"),
+    changed(FORM, "Caption", FORM.property("Caption").value.strip("'")),
+    changed(FORM, "Font.Style", "fsBold"),
+    changed(BUTTON, "OnClick", f"[{BUTTON.property('OnClick').value}]"),
+    changed(FORM, "Color", "clRed"),
+    changed(FORM, "OldCreateOrder", "Yes"),
+    changed(FORM, "Font.Style", "[fsBold, fsWide]"),
+    changed(FORM, "Font.Charset", "KLINGON_CHARSET"),
+    changed(IMAGE, "Width", "-3"),
     (IMAGE.name_part, "Image3"),
     (BUTTON.class_part, "TImage"),
-    (ON_CLICK, line(ON_CLICK, "OnClick", "Button9Click")),
+    changed(BUTTON, "OnClick", "Button9Click"),
     (LAST_CONTROL.whole, ""),
+    # A second component of the first picture area's name.
     (BUTTON.header, f"{BUTTON.header.indent}object {IMAGE.name}: TImage\n"
-                    f"{BUTTON.header.indent}end\n" + TEXT[BUTTON.header.start:BUTTON.header.end]),
-    (IMAGE.end_line, f"{WIDTH.indent}object Inner: TImage\n{WIDTH.indent}end\n" +
-     TEXT[IMAGE.end_line.start:IMAGE.end_line.end]),
-    (RESOURCE, line(RESOURCE, "Picture.Resource", "'NOPE'")),
+                    f"{BUTTON.header.indent}end\n" + text_of(BUTTON.header)),
+    (IMAGE.end_line, f"{LEFT.indent * 2}object Inner: TImage\n{LEFT.indent * 2}end\n" +
+     text_of(IMAGE.end_line)),
+    changed(IMAGE, "Picture.Resource", "'NOPE'"),
     # The definition's own resource, which is no bitmap.
-    (RESOURCE, line(RESOURCE, "Picture.Resource", "'TFORM1'")),
-    (BUTTON.property("Caption"), as_bytes(BUTTON.property("Caption").indent) +
-     b"Caption = '\x80\xC0\xAF\xED'\n"),
+    changed(IMAGE, "Picture.Resource", "'TFORM1'"),
+    (BUTTON.property("Caption"),
+     as_bytes(BUTTON.property("Caption").indent) + b"Caption = '\x80\xC0\xAF\xED'\n"),
 ]
 
 # Loads that succeed in other ways than the shipped definition does.
 DEFINITION_VARIANTS = [
-    (FORM.property("Font.Style"), line(FORM.property("Font.Style"), "Font.Style",
-                                       "[fsBold, fsItalic, fsUnderline, fsStrikeOut]")),
-    (FORM.property("Caption"), line(FORM.property("Caption"), "Caption",
-                                    split_string(FORM.property("Caption").value))),
-    (FORM.property("OldCreateOrder"), line(FORM.property("OldCreateOrder"), "OldCreateOrder",
-                                           "True")),
+    changed(FORM, "Font.Style", "[fsBold, fsItalic, fsUnderline, fsStrikeOut]"),
+    changed(FORM, "Caption", split_string(FORM.property("Caption").value)),
+    changed(FORM, "OldCreateOrder", "True"),
 ]
 
 
