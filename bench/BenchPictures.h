@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "bench/PictureContent.h"
+#include "tests/support/ProgramTable.h"
 
 // What every benchmark here shares, ours and other libraries' alike, so that their times
 // compare: the sizes, the content and the bytes counted.
 
-// The program's picture area, and a large photo that no cache holds.
+// The program's picture, and a large photo that no cache holds.
 inline void PictureSizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Args({336, 391})->Args({4096, 4096});
+  benchmark->Args({kBuiltInPicture.width, kBuiltInPicture.height})->Args({4096, 4096});
 }
 
 inline int WidthOf(const benchmark::State& state) {

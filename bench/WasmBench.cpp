@@ -17,6 +17,7 @@
 #include "backends/web/DevicePicture.h"
 #include "bench/PictureContent.h"
 #include "pixels/RowKernels.h"
+#include "tests/support/ProgramTable.h"
 #include "transforms/Transforms.h"
 
 namespace {
@@ -26,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 // As the native run: 30 rounds, each benchmark's turn in a round at least 0.1 s long.
 constexpr int kRounds = 30;
 constexpr double kSecondsPerTurn = 0.1;
-constexpr int kSizes[][2] = {{336, 391}, {4096, 4096}};
+constexpr int kSizes[][2] = {{kBuiltInPicture.width, kBuiltInPicture.height}, {4096, 4096}};
 
 // Keeps the compiler from dropping work whose result nothing reads.
 void Touch(const void* memory) {

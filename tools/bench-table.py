@@ -25,9 +25,8 @@ import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-SIZES = ("336/391", "4096/4096")
-
-# Highest median allowed, as a multiple of Memcpy at the same size.
+# Highest median allowed, as a multiple of Memcpy at the same size: at the program's picture, the
+# smaller of the two sizes measured, and at the large one.
 TARGETS = {
     "MirrorLeftRight": (0.8, 0.9),
     "MirrorTopBottom": (0.8, 0.75),
@@ -92,7 +91,14 @@ def show_size(size):
     return size.replace("/", " x ")
 
 
+def sizes_of(times):
+    """The sizes that Memcpy was measured at, smallest first."""
+    area = lambda size: int(size.split("/")[0]) * int(size.split("/")[1])
+    return sorted({size for name, size in times if name == "Memcpy"}, key=area)
+
+
 def table(times):
+    sizes = sizes_of(times)
     rows = ["| benchmark | size | median | x Memcpy | middle half | target | result "
             "| fastest peer | result |",
             "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"]
@@ -101,7 +107,7 @@ def table(times):
     peers = sorted({name for name, _ in times if name.startswith("Peer_")})
     others = sorted({name for name, _ in times} - set(ours) - set(peers))
     for name in ours + others + peers:
-        for index, size in enumerate(SIZES):
+        for index, size in enumerate(sizes):
             if (name, size) not in times or ("Memcpy", size) not in times:
                 continue
             ratios = per_round(times, (name, size), ("Memcpy", size))
@@ -128,7 +134,7 @@ def table(times):
             time = statistics.median(times[(name, size)].values())
             rows.append(f"| {name} | {show_size(size)} | {show_time(time)} | {ratio:.2f} "
                         f"| {spread} | {target} | {result} | {best_peer} | {beaten} |")
-    missing = [name for name in TARGETS for size in SIZES if (name, size) not in times]
+    missing = [name for name in TARGETS for size in sizes if (name, size) not in times]
     return rows, failures, missing
 
 

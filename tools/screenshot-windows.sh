@@ -10,16 +10,17 @@ trap wine_env_stop EXIT
 wine_env_start
 exe=build/windows/app/mirror-gray.exe
 desktop='HKCU\Control Panel\Desktop'
-# The window as the tests know it: the middle of the 대각대칭 button in the client area, and the
+# The window as the tests know it: the middle of the 대각대칭 button in the client area, the
 # client size that the stored outer size leaves inside Wine's frame at 96 DPI (4-pixel borders,
-# a 23-pixel caption).
-read -r button_x button_y client_width client_height < <(
+# a 23-pixel caption), and the window's title as a pattern.
+read -r button_x button_y client_width client_height title < <(
   wine build/windows/tests/print_program_table.exe 2>/dev/null | python3 -c '
-import json, sys
+import json, re, sys
 table = json.load(sys.stdin)
 left, top, width, height = next(b["bounds"] for b in table["buttons"]
                                 if b["transform"] == "MirrorDiagonal")
-print(left + width // 2, top + height // 2, table["bounds"][2] - 8, table["bounds"][3] - 27)')
+print(left + width // 2, top + height // 2, table["bounds"][2] - 8, table["bounds"][3] - 27,
+      "^" + re.escape(table["caption"]) + "$")')
 
 # shoot DPI FILE: the window at DPI, its third button clicked, cut from the screen.
 shoot() {
@@ -31,7 +32,7 @@ shoot() {
   fi
   wine "$exe" >/dev/null 2>&1 &
   local program=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n1)
+  window=$(xdotool search --sync --onlyvisible --name "$title" | head -n1)
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/local /')"
   x=$X y=$Y width=$WIDTH height=$HEIGHT

@@ -7,6 +7,7 @@
 #include "app/Unit1.h"
 #include "desktop/TApplication.h"
 #include "tests/app/HeadlessProgram.h"
+#include "tests/support/ProgramTable.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(ProgramTest, AFailingEventIsShownAndTheNextClickWorks) {
   EXPECT_EQ(Run(), 0);
 
   EXPECT_EQ(backend_.messages, std::vector<std::string>{"no memory for the picture"});
-  EXPECT_EQ(shown_width, 336);
+  EXPECT_EQ(shown_width, kBuiltInPicture.width);
 }
 
 }  // namespace

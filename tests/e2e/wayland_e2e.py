@@ -23,6 +23,7 @@ Usage: wayland_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE PATH_TO_PI
 
 import glob
 import os
+import re
 import shutil
 import signal
 import socket
@@ -34,10 +35,9 @@ import time
 
 # The X test's helpers are imported from the source tree, which must stay free of byte code.
 sys.dont_write_bytecode = True
-from window_e2e import (TRANSFORMS, WAIT_SECONDS, Failure, Screen, Session, area, check,
+from window_e2e import (WAIT_SECONDS, Failure, Screen, Session, area, check,
                         first_difference, load_layout, report, wait_until)
 
-SCREEN_SIZE = (1024, 768)
 BACKGROUND = (0x20, 0x40, 0x60)
 SOCKET = "mirror-gray-e2e"
 # Darker in every channel than the title bar and the background, and so than their blend at the
@@ -66,12 +66,17 @@ def pixel_bytes(row):
     return bytes(channel for pixel in row for channel in pixel)
 
 
-def weston_command(config):
+def screen_size(layout):
+    """Weston's screen: room for the window twice over, wherever weston puts it."""
+    return (2 * layout.outer[2], 2 * layout.outer[3])
+
+
+def weston_command(config, size):
     """Weston 10 names its back ends by module and has --use-pixman; later ones say --renderer."""
     help_text = subprocess.run(["weston", "--help"], capture_output=True, text=True).stdout
     old = "x11-backend.so" in help_text
     return ["weston", f"--config={config}", f"--socket={SOCKET}", "--debug",
-            f"--width={SCREEN_SIZE[0]}", f"--height={SCREEN_SIZE[1]}",
+            f"--width={size[0]}", f"--height={size[1]}",
             "--backend=x11-backend.so" if old else "--backend=x11",
             "--use-pixman" if old else "--renderer=pixman"]
 
@@ -90,12 +95,16 @@ locking=false
 class WestonSession(Session):
     """Weston on a virtual X display, and the program as a Wayland client of weston."""
 
+    def __init__(self, program, size):
+        super().__init__(program)
+        self.size = size
+
     def start_weston(self):
-        self.start_display(SCREEN_SIZE)
+        self.start_display(self.size)
         config = os.path.join(self.runtime_dir.name, "weston.ini")
         with open(config, "w") as file:
             file.write(WESTON_INI)
-        self.start(weston_command(config), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.start(weston_command(config, self.size), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until("weston's background", lambda: self.shows_background())
         # Weston starts its pointer in the middle, where it would be drawn over the window.
         self.park_pointer()
@@ -122,13 +131,13 @@ class WestonSession(Session):
             screen = self.wayland_screenshot()
         except (subprocess.SubprocessError, ValueError):
             return False
-        corner = screen.crop(SCREEN_SIZE[0] - 1, SCREEN_SIZE[1] - 1, 1, 1)[0][0]
+        corner = screen.crop(self.size[0] - 1, self.size[1] - 1, 1, 1)[0][0]
         return corner == BACKGROUND
 
     def park_pointer(self):
         """Weston's X11 back end turns X pointer motion into relative motion; pushed into the top
         left corner, weston's pointer and the X one agree."""
-        for corner in ((0, 0), (SCREEN_SIZE[0] - 1, SCREEN_SIZE[1] - 1), (0, 0)):
+        for corner in ((0, 0), (self.size[0] - 1, self.size[1] - 1), (0, 0)):
             self.run(["xdotool", "mousemove", *map(str, corner)])
             time.sleep(0.05)
 
@@ -196,10 +205,11 @@ def run_under_weston(session, program, layout, picture):
           == {window_colour}, "before any click the result area should be all window colour")
     print("ok window drawn under weston")
 
+    results = layout.results(picture)
     for button in layout.buttons:
         left, top, width, height = area(client, button["bounds"])
         session.press(left + width // 2, top + height // 2)
-        expected = TRANSFORMS[button["transform"]](picture)
+        expected = results[button["transform"]]
         shown_result = []
 
         def shows_expected():
@@ -261,18 +271,18 @@ def write_xauthority(path, cookie):
                    field(b"MIT-MAGIC-COOKIE-1") + field(cookie))
 
 
-def start_guarded_display(session):
+def start_guarded_display(session, size):
     """An X server that lets in only the clients that show it a cookie; `session`'s environment
     names it without one."""
     server_authority = os.path.join(session.runtime_dir.name, "server-authority")
     write_xauthority(server_authority, os.urandom(16))
-    session.start_display(SCREEN_SIZE, options=("-auth", server_authority))
+    session.start_display(size, options=("-auth", server_authority))
     session.env["XAUTHORITY"] = os.path.join(session.runtime_dir.name, "no-such-authority")
 
 
-def start_stopped_display(session):
+def start_stopped_display(session, size):
     """An X server that takes connections but never answers them."""
-    session.start_display(SCREEN_SIZE)
+    session.start_display(size)
     session.processes[-1].send_signal(signal.SIGSTOP)
 
 
@@ -300,10 +310,11 @@ def refuses(what, command, env, reason):
     print(f"ok {what}: {lines[0]}")
 
 
-def x_window_without_a_word(what, session, command, env):
+def x_window_without_a_word(what, session, layout, command, env):
     app = session.start(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wait_until("the window on X",
-               lambda: session.run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"]))
+               lambda: session.run(["xdotool", "search", "--onlyvisible", "--name",
+                                    f"^{re.escape(layout.caption)}$"]))
     check(app.poll() is None, f"the program ended with {app.poll()}")
     app.terminate()
     app.wait(timeout=WAIT_SECONDS)
@@ -316,7 +327,7 @@ def run(program, layout, picture, plugin_folder):
     # Each environment in which the program must refuse to start: what it is, the command, its
     # environment and what the one line must say.
     refusals = []
-    with WestonSession(program) as session, Session(program) as guarded, \
+    with WestonSession(program, screen_size(layout)) as session, Session(program) as guarded, \
             Session(program) as stopped:
         session.start_weston()
         run_under_weston(session, program, layout, picture)
@@ -326,11 +337,12 @@ def run(program, layout, picture, plugin_folder):
             command = without_wayland_plugin([program], plugin_folder, session.runtime_dir.name)
             refusals.append(("Wayland only, no Wayland plugin", command, session.wayland_env(),
                              "qt6-wayland"))
-            x_window_without_a_word("no Wayland plugin, X there too", session, command,
+            x_window_without_a_word("no Wayland plugin, X there too", session, layout, command,
                                     session.wayland_env(with_x=True))
         else:
             print("skipped the missing Wayland plugin: this system allows no user namespaces")
-        x_window_without_a_word("no compositor at WAYLAND_DISPLAY, X there", session, [program],
+        x_window_without_a_word("no compositor at WAYLAND_DISPLAY, X there", session, layout,
+                                [program],
                                 {**session.env, "WAYLAND_DISPLAY": "mirror-gray-e2e-none"})
         listener, silent = silent_compositor(session)
         refusals.append(("a compositor that never answers", [program],
@@ -342,11 +354,11 @@ def run(program, layout, picture, plugin_folder):
         refusals.append(("DISPLAY names a screen the X server lacks", [program],
                          {**session.env, "DISPLAY": missing_screen},
                          f'the X server at DISPLAY "{missing_screen}" has no screen 1'))
-        start_guarded_display(guarded)
+        start_guarded_display(guarded, session.size)
         refusals.append(("the X server refuses the connection", [program], guarded.env,
                          f'the X server at DISPLAY "{guarded.env["DISPLAY"]}" refused the '
                          f'connection ("Authorization required'))
-        start_stopped_display(stopped)
+        start_stopped_display(stopped, session.size)
         refusals.append(("an X server that never answers", [program], stopped.env,
                          f'the X server at DISPLAY "{stopped.env["DISPLAY"]}" does not answer'))
         refusals.append(("no display at all", [program],

@@ -12,8 +12,8 @@ FIFO with no writer, which would hold the program before its window if it were e
 
 Usage: window_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE [--screenshot PNG]
 The second program prints the tests' table of the window: where the window and its parts must
-be and what each button must do. With --screenshot it also saves the window, frame included, as
-it shows MirrorDiagonal, the half turn.
+be and what each button must do, and applies each transform's reference to a picture. With
+--screenshot it also saves the window, frame included, as it shows MirrorDiagonal, the half turn.
 """
 
 import json
@@ -77,7 +77,7 @@ class Session:
         self.processes.append(process)
         return process
 
-    def start_display(self, size=(1280, 1024), options=()):
+    def start_display(self, size, options=()):
         # Xvfb picks a free display number itself and tells it through a pipe.
         read_end, write_end = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size[0]}x{size[1]}x24",
@@ -136,6 +136,7 @@ class Screen:
         if not match or match.group(3) != b"255":
             raise Failure("the screenshot is not an 8-bit PPM")
         self.width = int(match.group(1))
+        self.height = int(match.group(2))
         self.pixels = ppm[match.end():]
 
     def crop(self, left, top, width, height):
@@ -147,34 +148,35 @@ class Screen:
         return rows
 
 
-def mirrored_left_right(rows):
-    return [list(reversed(row)) for row in rows]
+def printer_command(printer):
+    """The command that runs the table's printer: a .js one, of the web build, runs under node."""
+    return ["node", printer] if printer.endswith(".js") else [printer]
 
 
-def mirrored_top_bottom(rows):
-    return list(reversed(rows))
-
-
-def mirrored_diagonal(rows):
-    """A half turn."""
-    return mirrored_left_right(mirrored_top_bottom(rows))
-
-
-def gray(rows):
-    def level(red, green, blue):
-        value = (blue + 4 * green + 3 * red) // 8
-        return (value, value, value)
-    return [[level(*pixel) for pixel in row] for row in rows]
-
-
-TRANSFORMS = {"MirrorLeftRight": mirrored_left_right, "MirrorTopBottom": mirrored_top_bottom,
-              "MirrorDiagonal": mirrored_diagonal, "ConvertToGray": gray}
+def reference_results(printer, picture):
+    """What each transform of the table makes of `picture`, rows of (red, green, blue), by its
+    reference, which the table's printer applies: {transform: rows}."""
+    with tempfile.TemporaryDirectory(prefix="mirror-gray-results-") as folder:
+        source = os.path.join(folder, "picture.ppm")
+        with open(source, "wb") as file:
+            file.write(b"P6\n%d %d\n255\n" % (len(picture[0]), len(picture)) +
+                       bytes(channel for row in picture for pixel in row for channel in pixel))
+        subprocess.run([*printer_command(printer), "--results", source, folder], check=True,
+                       capture_output=True, timeout=WAIT_SECONDS)
+        os.remove(source)
+        results = {}
+        for name in os.listdir(folder):
+            with open(os.path.join(folder, name), "rb") as file:
+                screen = Screen(file.read())
+            results[name.removesuffix(".ppm")] = screen.crop(0, 0, screen.width, screen.height)
+        return results
 
 
 class Layout:
     """The table of the window as the tests hold it; bounds are (left, top, width, height)."""
 
-    def __init__(self, table):
+    def __init__(self, table, printer):
+        self.printer = printer
         self.caption = table["caption"]
         self.outer = tuple(table["bounds"])  # frame included
         self.picture = tuple(table["picture"]["bounds"])  # in the client area
@@ -182,14 +184,15 @@ class Layout:
         self.buttons = table["buttons"]
         for button in self.buttons:
             button["bounds"] = tuple(button["bounds"])
-            if button["transform"] not in TRANSFORMS:
-                raise Failure(f"no expected pixels for the transform {button['transform']}")
+
+    def results(self, picture):
+        return reference_results(self.printer, picture)
 
 
 def load_layout(printer):
-    output = subprocess.run([printer], capture_output=True, check=True, text=True,
+    output = subprocess.run(printer_command(printer), capture_output=True, check=True, text=True,
                             timeout=WAIT_SECONDS).stdout
-    return Layout(json.loads(output))
+    return Layout(json.loads(output), printer)
 
 
 def first_difference(shown, expected):
@@ -331,7 +334,7 @@ def check_never_opened(fifo):
 
 def run(program, layout, screenshot=None):
     with Session(program) as session:
-        session.start_display()
+        session.start_display(screens(layout)[0][0])
         session.start_window_manager()
         options = qt_options(session)
         app = session.start([program, *options], env=bare_environment(session.env),
@@ -346,11 +349,11 @@ def run(program, layout, screenshot=None):
               "before any click the result area should be all window colour")
         print("ok window placed and drawn")
 
+        results = layout.results(picture)
         for button in layout.buttons:
             name = button["name"]
             click(session, client, button)
-            wait_for_result(session, layout, client, name,
-                            TRANSFORMS[button["transform"]](picture))
+            wait_for_result(session, layout, client, name, results[button["transform"]])
             check(session.screenshot().crop(*area(client, layout.picture)) == picture,
                   f"the picture changed after {name}")
             print(f"ok {name}")
@@ -362,7 +365,7 @@ def run(program, layout, screenshot=None):
         print("ok closed, exit code 0, nothing said; Qt's options changed nothing and opened "
               "nothing")
 
-    for size, scale in SCREENS:
+    for size, scale in screens(layout):
         run_placed(program, layout, size, scale)
 
 
@@ -372,9 +375,15 @@ def placed_span(start, length, room):
     return 0 if length >= room else min(max(start, 0), room - length)
 
 
-# Screens, in device pixels, and Qt's scale on them: one that holds the stored window whole, one
-# too small for where it is stored, and one at 200 %, where the window is twice as large.
-SCREENS = [((1280, 1024), 1), ((1024, 768), 1), ((1920, 1080), 2)]
+def screens(layout):
+    """Screens, in device pixels, and Qt's scale on them, made from the stored window: one that
+    holds it whole, with as much room to its right and below as to its left and above; one too
+    narrow for where it is stored, though high enough; and one at 200 %, where the window is twice
+    as large, too small for where it is stored in both directions."""
+    left, top, width, height = layout.outer
+    return [((2 * left + width, 2 * top + height), 1),
+            ((width + left // 2, 2 * top + height), 1),
+            ((2 * (width + left // 2), 2 * (height + top // 2)), 2)]
 
 
 def expected_outer(layout, size, scale):

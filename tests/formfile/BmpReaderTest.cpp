@@ -10,6 +10,7 @@
 #include "desktop/EmbeddedResources.h"
 #include "formfile/BmpReader.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ProgramTable.h"
 #include "tests/support/ThrowsMessage.h"
 
 std::span<const EmbeddedFile> TestResourceFiles();
@@ -103,8 +104,8 @@ TEST(BmpReaderTest, TheProgramsPictureReads) {
   const EmbeddedResources resources(TestResourceFiles());
   TBitmap bitmap;
   LoadBitmapFromBmp(bitmap, resources.Find("PICTURE"));
-  EXPECT_EQ(bitmap.GetWidth(), 336);
-  EXPECT_EQ(bitmap.GetHeight(), 391);
+  EXPECT_EQ(bitmap.GetWidth(), kBuiltInPicture.width);
+  EXPECT_EQ(bitmap.GetHeight(), kBuiltInPicture.height);
   EXPECT_EQ(bitmap.GetPixelFormat(), TPixelFormat::pf24bit);
 }
 

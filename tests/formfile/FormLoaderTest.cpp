@@ -60,8 +60,8 @@ TEST(FormLoaderTest, TheProgramsDefinitionSetsUpTheWholeWindow) {
   TBitmap picture;
   LoadBitmapFromBmp(picture, resources.Find("PICTURE"));
   const TBitmap& shown = form.Image1->GetPicture().GetBitmap();
-  EXPECT_EQ(shown.GetWidth(), 336);
-  EXPECT_EQ(shown.GetHeight(), 391);
+  EXPECT_EQ(shown.GetWidth(), kBuiltInPicture.width);
+  EXPECT_EQ(shown.GetHeight(), kBuiltInPicture.height);
   EXPECT_EQ(shown.GetPixelFormat(), TPixelFormat::pf24bit);
   EXPECT_EQ(PixelsOf(shown), PixelsOf(picture));
   EXPECT_TRUE(form.Image2->GetPicture().GetBitmap().Empty());
@@ -130,7 +130,7 @@ TEST_F(FormLoaderFaultTest, TheUnchangedDefinitionLoads) {
   TMini form;
   LoadFormDefinition(form, AsBytes(kMiniDefinition), resources_);
   EXPECT_EQ(form.GetFont().Style, TFontStyles{.Bold = true});
-  EXPECT_EQ(form.Image1->GetPicture().GetBitmap().GetWidth(), 336);
+  EXPECT_EQ(form.Image1->GetPicture().GetBitmap().GetWidth(), kBuiltInPicture.width);
   form.Button1->Click();
   EXPECT_EQ(form.clicked_by, std::vector<TObject*>{form.Button1});
 }

@@ -86,11 +86,29 @@ TEST(FuzzCorpusTest, EverySeedIsReadOrRefusedAsItsNameSays) {
   }
 }
 
-TEST(FuzzCorpusTest, TheSeedsStartFromTheShippedDefinition) {
-  const std::string shipped = Contents(kSources / "app" / "resources" / "Unit1.form");
-  ASSERT_FALSE(shipped.empty());
+// The seeds that carry the shipped definition or picture: the copies of each, and every input of
+// fuzz_form_load that brings a picture of its own after the definition.
+TEST(FuzzCorpusTest, TheSeedsCarryTheShippedDefinitionAndPicture) {
+  const std::string definition = Contents(kSources / "app" / "resources" / "Unit1.form");
+  const std::string picture = Contents(kSources / "app" / "resources" / "picture.bmp");
+  ASSERT_FALSE(definition.empty());
+  ASSERT_FALSE(picture.empty());
+
+  // Compared as a whole: the picture's bytes would say nothing in a message.
+  EXPECT_TRUE(Contents(kCorpus / "fuzz_bmp" / "picture.bmp") == picture)
+      << "fuzz_bmp/picture.bmp is not the shipped picture" << kRegenerate;
   for (const char* target : {"fuzz_form_text", "fuzz_form_load"})
-    EXPECT_EQ(Contents(kCorpus / target / "Unit1.form"), shipped) << target << kRegenerate;
+    EXPECT_EQ(Contents(kCorpus / target / "Unit1.form"), definition) << target << kRegenerate;
+  int with_a_picture = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kCorpus / "fuzz_form_load")) {
+    const std::string seed = Contents(entry.path());
+    const std::size_t split = seed.find(kPictureSeparator);
+    if (split == std::string::npos)
+      continue;
+    ++with_a_picture;
+    EXPECT_EQ(seed.substr(0, split), definition) << entry.path().filename() << kRegenerate;
+  }
+  EXPECT_GT(with_a_picture, 0) << "no seed of fuzz_form_load brings a picture" << kRegenerate;
 }
 
 }  // namespace

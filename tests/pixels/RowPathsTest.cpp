@@ -11,6 +11,7 @@
 #include "pixels/RowKernels.h"
 #include "pixels/RowPaths.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ProgramTable.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ static_assert(sizeof(RowPath) ==
 
 std::vector<int> Widths() {
   std::vector<int> widths(std::begin(kEdgeSides), std::end(kEdgeSides));
-  widths.insert(widths.end(), {40, 41, 42, 43, 44, 45, 46, 47, 63, 64, 65, 336, 391});
+  widths.insert(widths.end(), {40, 41, 42, 43, 44, 45, 46, 47, 63, 64, 65, kBuiltInPicture.width,
+                               kBuiltInPicture.height});
   return widths;
 }
 

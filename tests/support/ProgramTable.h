@@ -16,6 +16,12 @@
 // Bounds are a control's in the form's client area, and the form's on the screen, frame
 // included.
 
+// A picture's size in pixels.
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
 struct ProgramImage {
   const char* name;
   TImage* TForm1::*member;
@@ -35,6 +41,9 @@ struct ProgramButton {
 };
 
 void PrintTo(const ProgramButton& button, std::ostream* out);
+
+// The picture that the program carries and shows on the left.
+inline constexpr PictureSize kBuiltInPicture{336, 391};
 
 inline constexpr std::string_view kFormCaption = "Form1";
 inline constexpr Bounds kFormBounds{430, 114, 782, 495};

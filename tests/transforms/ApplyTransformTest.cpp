@@ -10,20 +10,21 @@
 
 namespace {
 
-// Two picture areas as the main window has them: a 24-bit picture on the left, 336 x 391 areas.
+// Two picture areas as the main window has them, with a 24-bit picture of the built-in one's size
+// on the left.
 class ApplyTransformTest : public testing::Test {
  protected:
-  void SetUp() override { ShowInSource(kAreaWidth, kAreaHeight); }
+  void SetUp() override { ShowInSource(kBuiltInPicture.width, kBuiltInPicture.height); }
 
   void ShowInSource(int width, int height) {
     source_pixels_ = ColoursOf(NumberedPixels(width * height));
     TBitmap& picture = source_.GetPicture().GetBitmap();
     FillBitmap(picture, width, height, source_pixels_);
     picture.SetPixelFormat(TPixelFormat::pf24bit);
-    source_.SetWidth(kAreaWidth);
-    source_.SetHeight(kAreaHeight);
-    result_.SetWidth(kAreaWidth);
-    result_.SetHeight(kAreaHeight);
+    source_.SetWidth(kPictureArea.bounds.width);
+    source_.SetHeight(kPictureArea.bounds.height);
+    result_.SetWidth(kResultArea.bounds.width);
+    result_.SetHeight(kResultArea.bounds.height);
   }
 
   // What the given transform makes of the source picture, computed on a copy of our own.
@@ -34,8 +35,6 @@ class ApplyTransformTest : public testing::Test {
     return ColoursOf(*copy);
   }
 
-  static constexpr int kAreaWidth = 336;
-  static constexpr int kAreaHeight = 391;
   TImage source_{nullptr};
   TImage result_{nullptr};
   std::vector<Pixel32> source_pixels_;
@@ -50,8 +49,8 @@ TEST_F(ApplyTransformTest, ShowsEachTransformOfTheSourceAndLeavesTheSourceAlone)
     const TBitmap& shown = result_.GetPicture().GetBitmap();
     EXPECT_EQ(shown.GetPixelFormat(), TPixelFormat::pf32bit);
     EXPECT_EQ(ColoursOf(shown), Expected(transform));
-    EXPECT_EQ(result_.GetWidth(), kAreaWidth);
-    EXPECT_EQ(result_.GetHeight(), kAreaHeight);
+    EXPECT_EQ(result_.GetWidth(), kResultArea.bounds.width);
+    EXPECT_EQ(result_.GetHeight(), kResultArea.bounds.height);
     const TBitmap& left = source_.GetPicture().GetBitmap();
     EXPECT_EQ(left.GetPixelFormat(), TPixelFormat::pf24bit);
     EXPECT_EQ(PixelsOf(left), source_pixels_);
@@ -97,7 +96,7 @@ TEST_F(ApplyTransformTest, AFailedAllocationRaisesAndLeavesTheShownResultAsItWas
       EXPECT_FALSE(error.Message().empty());
       EXPECT_EQ(PixelsOf(result_.GetPicture().GetBitmap()), shown_before) << failing;
       EXPECT_EQ(PixelsOf(source_.GetPicture().GetBitmap()), source_pixels_) << failing;
-      if (result_.GetWidth() != kAreaWidth)
+      if (result_.GetWidth() != kResultArea.bounds.width)
         resizing_failures.push_back(failing);
       continue;
     }

@@ -31,9 +31,10 @@ std::string FirstMismatch(const std::vector<Pixel32>& shown, const PixelGrid& so
 }
 
 // On every row path this CPU runs, the plain one included, so that a fault in any form of a
-// transform's row functions shows, and on the sizes of the picture areas.
+// transform's row functions shows, and on the built-in picture's size, and turned.
 TEST(TransformsTest, EachButtonsTransformGivesItsReferencesPixelsOnEveryRowPath) {
-  std::vector<std::pair<int, int>> sizes = {{336, 391}, {391, 336}};
+  std::vector<std::pair<int, int>> sizes = {{kBuiltInPicture.width, kBuiltInPicture.height},
+                                            {kBuiltInPicture.height, kBuiltInPicture.width}};
   for (int width : kEdgeSides) {
     for (int height : kEdgeSides)
       sizes.emplace_back(width, height);

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"FourthByte80", TPixelFormat::pf32bit, 0x80, 5, 3},
                     PictureCase{"FourthByteFF", TPixelFormat::pf32bit, 0xFF, 5, 3},
                     PictureCase{"TwentyFourBitOddWidth", TPixelFormat::pf24bit, 0, 5, 3},
-                    PictureCase{"LargerThanTheArea", TPixelFormat::pf32bit, 0x80, 400, 420}),
+                    PictureCase{"LargerThanTheArea", TPixelFormat::pf32bit, 0x80,
+                                kResultArea.bounds.width + 64, kResultArea.bounds.height + 29}),
     [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 TEST(PictureTest, ASmallerPictureLeavesNoTraceOfTheLargerOneBefore) {

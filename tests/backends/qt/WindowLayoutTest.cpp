@@ -71,15 +71,27 @@ TEST_P(WindowPlacementTest, TheWindowOpensWholeOnTheWorkAreaOfTheScreenItWasStor
   EXPECT_EQ(program.Window().frameGeometry(), GetParam().placed.translated(second));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stored, WindowPlacementTest,
-    testing::Values(
-        PlacementCase{"past_the_right_edge", QRect(400, 20, 300, 200), QRect(340, 20, 300, 200)},
-        PlacementCase{"past_the_bottom_edge", QRect(10, 400, 300, 200), QRect(10, 280, 300, 200)},
-        // The first screen ends where the second begins: its pixels are not the second's.
-        PlacementCase{"past_the_left_edge", QRect(-20, 30, 300, 200), QRect(0, 30, 300, 200)},
-        PlacementCase{"wider_and_taller", QRect(100, 50, 782, 495), QRect(0, 0, 782, 495)}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+// Windows of half the second screen's size, which fit it once moved, and the stored window, which
+// is larger than it.
+std::vector<PlacementCase> PlacementCases() {
+  const QSize room = kOffscreenScreens[1].size();
+  const QSize half = room / 2;
+  const QSize stored = RectOf(kFormBounds).size();
+  return {
+      {"past_the_right_edge", QRect(QPoint(room.width() - half.width() + 60, 20), half),
+       QRect(QPoint(room.width() - half.width(), 20), half)},
+      {"past_the_bottom_edge", QRect(QPoint(10, room.height() - half.height() + 80), half),
+       QRect(QPoint(10, room.height() - half.height()), half)},
+      // The first screen ends where the second begins: its pixels are not the second's.
+      {"past_the_left_edge", QRect(QPoint(-20, 30), half), QRect(QPoint(0, 30), half)},
+      {"wider_and_taller", QRect(QPoint(100, 50), stored), QRect(QPoint(0, 0), stored)},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, WindowPlacementTest, testing::ValuesIn(PlacementCases()),
+                         [](const testing::TestParamInfo<PlacementCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(WindowPlacementTest, AWindowStoredOnNoScreenOpensOnTheMainOne) {
   ProgramWindow program;
@@ -108,7 +120,7 @@ TEST(WindowLayoutTest, ResizingTheWindowMovesAndResizesNoPart) {
   FormWindow& window = program.Window();
 
   const QSize stored = RectOf(kFormBounds).size();
-  for (const QSize size : {QSize(1100, 700), QSize(300, 200), stored}) {
+  for (const QSize size : {stored * 3 / 2, stored / 2, stored}) {
     window.resize(size);
     QCoreApplication::processEvents();
     ASSERT_EQ(window.size(), size) << "the window should be resizable";

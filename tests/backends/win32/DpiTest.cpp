@@ -18,6 +18,7 @@ namespace {
 using win32_test::ClickAt;
 using win32_test::NearestNeighbour;
 using win32_test::OuterSizeAt;
+using win32_test::PlacedAt;
 using win32_test::ProgramWindow;
 using win32_test::Scaled;
 using win32_test::StoredClientSize;
@@ -72,13 +73,15 @@ TEST(DpiTest, TheProcessRunsAtTheDpiThatTheRunAsksFor) {
   EXPECT_EQ(SystemDpi(), asked != nullptr ? std::atoi(asked) : 96);
 }
 
+// At its scaled stored place where the scaled window fits the screen there.
 TEST(DpiTest, TheWindowAndEveryControlAreTheStoredOnesScaled) {
   const ProgramWindow program;
   const int dpi = SystemDpi();
 
   const Bounds outer = BoundsInParent(program.Window());
-  EXPECT_EQ(outer.left, Scaled(kFormBounds.left, dpi));
-  EXPECT_EQ(outer.top, Scaled(kFormBounds.top, dpi));
+  const POINT placed = PlacedAt(program.Window(), {outer.width, outer.height}, dpi);
+  EXPECT_EQ(outer.left, placed.x);
+  EXPECT_EQ(outer.top, placed.y);
   ExpectLaidOutAt(program, dpi);
 }
 

@@ -43,7 +43,7 @@ TEST(LoopTest, RunShowsTheWindowWithTheFirstButtonFocusedUntilTheWindowIsClosed)
   HWND window = program.Window();
   const LoopScript script({[&] {
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(GetFocus(), program.WindowOf("Button1"));
+    EXPECT_EQ(GetFocus(), program.WindowOf(kProgramButtons.front().name));
     Close(program);
   }});
 

@@ -120,6 +120,8 @@ TEST_P(PictureSizes, ShowUnscaledFromTheTopLeftCornerClippedToTheArea) {
 INSTANTIATE_TEST_SUITE_P(PictureTest, PictureSizes,
                          testing::Values(PictureSize{201, 100, TPixelFormat::pf24bit},
                                          PictureSize{201, 100, TPixelFormat::pf32bit},
-                                         PictureSize{400, 450, TPixelFormat::pf24bit}));
+                                         PictureSize{kResultArea.bounds.width + 64,
+                                                     kResultArea.bounds.height + 59,
+                                                     TPixelFormat::pf24bit}));
 
 }  // namespace

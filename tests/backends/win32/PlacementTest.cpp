@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <ostream>
 #include <string>
 
 #include "tests/backends/win32/Capture.h"
@@ -10,81 +9,47 @@
 #include "tests/backends/win32/Scaling.h"
 #include "tests/support/ProgramTable.h"
 
-// Where the window opens on the screen that this process runs on. CTest runs it on Wine's
-// 2560 x 1440 screen, and in Wine's virtual desktops of 1024 x 768 at 96 DPI and of 1920 x 1080
-// at 192 DPI, telling the expected screen in MIRROR_GRAY_SCREEN.
+// Where the window opens on the screen that this process runs on: where the layer's rule puts
+// the stored window, scaled to the DPI, on the work area of its monitor. CTest runs it on Wine's
+// own screen and in the Wine virtual desktops that its list of screens names, telling the screen
+// and the DPI in MIRROR_GRAY_SCREEN and MIRROR_GRAY_DPI.
 
 namespace {
 
+using win32_test::PlacedAt;
 using win32_test::ProgramWindow;
 using win32_test::Scaled;
 using win32_test::StoredClientSize;
 using win32_test::SystemDpi;
+using win32_test::WorkAreaOf;
 
-// Whether the window keeps its stored place in one direction or is moved back to the far edge of
-// the work area, the least distance that brings it whole onto the screen.
-enum class Along { kStored, kFarEdge };
-
-struct ScreenCase {
-  const char* screen;
-  int dpi;
-  Along horizontally;
-  Along vertically;
-};
-
-void PrintTo(const ScreenCase& screen, std::ostream* out) {
-  *out << screen.screen << " at " << screen.dpi << " DPI";
-}
-
-// The stored 430, 114 with 782 x 495: whole on the large screen, even at 200 % (860, 228 with
-// 1564 x 990); too wide for 1024 x 768; too wide and too high at 200 % for 1920 x 1080.
-constexpr ScreenCase kScreens[] = {
-    {"2560x1440", 96, Along::kStored, Along::kStored},
-    {"1024x768", 96, Along::kFarEdge, Along::kStored},
-    {"1920x1080", 192, Along::kFarEdge, Along::kFarEdge},
-};
-
-const ScreenCase* ThisScreen() {
-  const std::string screen = std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
-                             std::to_string(GetSystemMetrics(SM_CYSCREEN));
-  for (const ScreenCase& each : kScreens) {
-    if (screen == each.screen && SystemDpi() == each.dpi)
-      return &each;
-  }
-  return nullptr;
-}
-
-RECT WorkAreaOf(HWND window) {
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-  return monitor.rcWork;
-}
-
-int Expected(Along along, int stored, int far_edge, int length) {
-  return along == Along::kStored ? stored : far_edge - length;
+std::string Environment(const char* name, const char* otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : otherwise;
 }
 
 TEST(PlacementTest, TheWindowOpensWholeOnTheWorkAreaWhereStoredIfItFitsThere) {
-  const char* asked = std::getenv("MIRROR_GRAY_SCREEN");
-  const ScreenCase* screen = ThisScreen();
-  ASSERT_NE(screen, nullptr) << "no case for a screen of " << GetSystemMetrics(SM_CXSCREEN) << " x "
-                             << GetSystemMetrics(SM_CYSCREEN) << " at " << SystemDpi() << " DPI";
-  EXPECT_EQ(std::string(screen->screen), asked != nullptr ? asked : "2560x1440");
-  SCOPED_TRACE(testing::PrintToString(*screen));
+  const std::string screen = std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
+                             std::to_string(GetSystemMetrics(SM_CYSCREEN));
+  const int dpi = SystemDpi();
+  // Wine's own screen is the one that tools/wine-env.sh starts.
+  ASSERT_EQ(screen, Environment("MIRROR_GRAY_SCREEN", "2560x1440"));
+  ASSERT_EQ(std::to_string(dpi), Environment("MIRROR_GRAY_DPI", "96"));
   const ProgramWindow program;
 
   const Bounds outer = BoundsInParent(program.Window());
-  const RECT work = WorkAreaOf(program.Window());
+  const ScreenRect work = WorkAreaOf(program.Window());
+  const POINT placed = PlacedAt(program.Window(), {outer.width, outer.height}, dpi);
+  const bool moved =
+      placed.x != Scaled(kFormBounds.left, dpi) || placed.y != Scaled(kFormBounds.top, dpi);
+  SCOPED_TRACE(testing::Message() << screen << " at " << dpi << " DPI, the window "
+                                  << (moved ? "moved" : "where stored"));
   EXPECT_GE(outer.left, work.left);
   EXPECT_GE(outer.top, work.top);
-  EXPECT_LE(outer.left + outer.width, work.right);
-  EXPECT_LE(outer.top + outer.height, work.bottom);
-  const int dpi = SystemDpi();
-  EXPECT_EQ(outer.left,
-            Expected(screen->horizontally, Scaled(kFormBounds.left, dpi), work.right, outer.width));
-  EXPECT_EQ(outer.top,
-            Expected(screen->vertically, Scaled(kFormBounds.top, dpi), work.bottom, outer.height));
+  EXPECT_LE(outer.left + outer.width, work.left + work.width);
+  EXPECT_LE(outer.top + outer.height, work.top + work.height);
+  EXPECT_EQ(outer.left, placed.x);
+  EXPECT_EQ(outer.top, placed.y);
   RECT client;
   GetClientRect(program.Window(), &client);
   EXPECT_EQ(client.right, Scaled(StoredClientSize().cx, dpi)) << "moved, not resized";

@@ -55,6 +55,21 @@ SIZE OuterSizeAt(SIZE client, int dpi) {
   return {client.cx + frame.right - frame.left, client.cy + frame.bottom - frame.top};
 }
 
+ScreenRect WorkAreaOf(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+POINT PlacedAt(HWND window, SIZE outer, int dpi) {
+  const ScreenRect stored{Scaled(kFormBounds.left, dpi), Scaled(kFormBounds.top, dpi), outer.cx,
+                          outer.cy};
+  const ScreenRect placed = PlaceOnWorkArea(stored, WorkAreaOf(window));
+  return {placed.left, placed.top};
+}
+
 std::vector<Pixel32> NearestNeighbour(const std::vector<Pixel32>& pixels, int width, int dpi,
                                       int shown_width, int shown_height) {
   std::vector<Pixel32> shown;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "desktop/Placement.h"
 #include "pixels/Pixel.h"
 #include "tests/support/Bounds.h"
 
@@ -22,6 +23,13 @@ SIZE StoredClientSize();
 
 // The outer size of the form's window with a client area of `client` at `dpi`.
 SIZE OuterSizeAt(SIZE client, int dpi);
+
+// The work area of the monitor that holds most of `window`.
+ScreenRect WorkAreaOf(HWND window);
+
+// Where `window`, of outer size `outer`, must open at `dpi`: its stored place scaled, kept on the
+// work area of its monitor by the layer's rule, which moves it the least that keeps it whole.
+POINT PlacedAt(HWND window, SIZE outer, int dpi);
 
 // What an area of `shown_width` x `shown_height` device pixels shows at `dpi` of `pixels`, rows
 // of `width` laid out at 96 DPI: device pixel (x, y) is source pixel (x * 96 / dpi, y * 96 / dpi).

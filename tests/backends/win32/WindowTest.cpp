@@ -30,8 +30,9 @@ TEST(WindowTest, TheWindowIsASizeableOneTitledForm1AtItsStoredOuterBounds) {
 // Resizing the window, larger or smaller, moves and resizes none of its controls.
 TEST(WindowTest, EveryControlKeepsItsStoredPlaceHoweverTheWindowIsSized) {
   const ProgramWindow program;
-  const std::vector<SIZE> window_sizes = {
-      {kFormBounds.width, kFormBounds.height}, {1100, 800}, {300, 200}};
+  const std::vector<SIZE> window_sizes = {{kFormBounds.width, kFormBounds.height},
+                                          {kFormBounds.width * 3 / 2, kFormBounds.height * 3 / 2},
+                                          {kFormBounds.width / 2, kFormBounds.height / 2}};
 
   for (const SIZE size : window_sizes) {
     SetWindowPos(program.Window(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);

@@ -32,6 +32,7 @@ using win32_backend::ThrowLastError;
 using win32_backend::Utf16;
 using win32_backend::Utf8;
 using win32_test::NearestNeighbour;
+using win32_test::PlacedAt;
 using win32_test::Scaled;
 using win32_test::StoredClientSize;
 using win32_test::SystemDpi;
@@ -218,8 +219,9 @@ void DriveTheProgram(Report& report, const std::wstring& path) {
   GetWindowRect(window, &outer);
   RECT client{};
   GetClientRect(window, &client);
-  const Bounds expected{Scaled(kFormBounds.left, dpi), Scaled(kFormBounds.top, dpi),
-                        Scaled(StoredClientSize().cx, dpi), Scaled(StoredClientSize().cy, dpi)};
+  const POINT placed = PlacedAt(window, {outer.right - outer.left, outer.bottom - outer.top}, dpi);
+  const Bounds expected{placed.x, placed.y, Scaled(StoredClientSize().cx, dpi),
+                        Scaled(StoredClientSize().cy, dpi)};
   const Bounds bounds{outer.left, outer.top, client.right, client.bottom};
   report.Check(bounds == expected,
                "at " + std::to_string(dpi) + " DPI it opens at, client area " + Describe(expected),

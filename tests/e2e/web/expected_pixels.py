@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes what the page must show, from the desktop end-to-end tests' own reference: the built-in
-picture and each transform of it, as raw rows of (red, green, blue) bytes, top row first.
+"""Writes what the page must show: the built-in picture and each transform of it by the
+transform's reference, which the table's printer applies, as raw rows of (red, green, blue) bytes,
+top row first.
 
-Usage: expected_pixels.py PICTURE_BMP OUTPUT_FOLDER
-Writes picture.rgb and one TRANSFORM.rgb per transform the reference has, and prints the
-picture's size as JSON.
+Usage: expected_pixels.py PRINT_PROGRAM_TABLE PICTURE_BMP OUTPUT_FOLDER
+Writes picture.rgb and one TRANSFORM.rgb per transform of the table, and prints the picture's
+size as JSON.
 """
 
 import json
@@ -15,7 +16,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from wayland_e2e import read_bmp, pixel_bytes  # noqa: E402
-from window_e2e import TRANSFORMS  # noqa: E402
+from window_e2e import reference_results  # noqa: E402
 
 
 def write_rows(path, rows):
@@ -24,14 +25,14 @@ def write_rows(path, rows):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    picture_path, folder = sys.argv[1:]
+    printer, picture_path, folder = sys.argv[1:]
     picture = read_bmp(picture_path)
     write_rows(os.path.join(folder, "picture.rgb"), picture)
-    for name, transform in TRANSFORMS.items():
-        write_rows(os.path.join(folder, name + ".rgb"), transform(picture))
+    for name, rows in reference_results(printer, picture).items():
+        write_rows(os.path.join(folder, name + ".rgb"), rows)
     print(json.dumps({"width": len(picture[0]), "height": len(picture)}))
     return 0
 

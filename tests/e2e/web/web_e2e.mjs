@@ -32,7 +32,9 @@ import puppeteer from 'puppeteer-core';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const BROWSERS = { chromium: 'chromium', firefox: 'firefox-esr' };
-const VIEWPORT = { width: 800, height: 560 };
+// Room for the form at its size and the margins around it, made from the table once it is read.
+const VIEWPORT = { width: 0, height: 0 };
+const VIEWPORT_BEYOND_THE_FORM = { width: 18, height: 65 };
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SCREENSHOT_AFTER = 'MirrorDiagonal';
 const WAIT_MS = 10000;
@@ -67,12 +69,13 @@ function loadTable(printer) {
   return JSON.parse(execFileSync(command[0], command.slice(1), { encoding: 'utf8' }));
 }
 
-// The picture and each transform of it, from the desktop end-to-end tests' Python reference.
-function loadExpected(picturePath) {
+// The picture and each transform of it, by the transforms' references, which the table's
+// printer applies.
+function loadExpected(printer, picturePath) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'mirror-gray-expected-'));
   try {
     const size = JSON.parse(execFileSync('python3', [path.join(HERE, 'expected_pixels.py'),
-      picturePath, folder], { encoding: 'utf8' }));
+      printer, picturePath, folder], { encoding: 'utf8' }));
     const images = {};
     for (const file of fs.readdirSync(folder)) {
       images[path.basename(file, '.rgb')] = { ...size, rgb: fs.readFileSync(path.join(folder, file)) };
@@ -945,7 +948,9 @@ const passed = (what) => console.log(`ok ${what} (${seconds()} s in)`);
 
 async function main(args) {
   const table = loadTable(args.printer);
-  const expected = loadExpected(args.picture);
+  VIEWPORT.width = table.bounds[2] + VIEWPORT_BEYOND_THE_FORM.width;
+  VIEWPORT.height = table.bounds[3] + VIEWPORT_BEYOND_THE_FORM.height;
+  const expected = loadExpected(args.printer, args.picture);
   for (const button of table.buttons) {
     check(expected[button.transform], `no expected pixels for the transform ${button.transform}`);
   }

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Holds every screenshot in docs/ to the program as it is: its picture area must show the
+built-in picture, and its result area, where the window's table puts it beside the picture, the
+result of the button the screenshots are taken after, each pixel for pixel at the screenshot's
+scale by the nearest-pixel rule (device pixel X shows picture pixel floor(X / scale)); and each
+button of the table must be drawn where the table puts it, which is to say not be one colour
+there. Fonts and frames are left aside. A screenshot of an older picture or layout fails, with
+the tool that retakes it.
+
+A screenshot's scale is in its name: docs/screenshot-windows-200.png is at 200 %, one without a
+number at 100 %.
+
+Usage: screenshots.py DOCS_FOLDER PATH_TO_PRINT_PROGRAM_TABLE PICTURE_BMP
+"""
+
+import glob
+import os
+import re
+import subprocess
+import sys
+
+# The end-to-end tests' helpers are imported from the source tree, which must stay free of byte
+# code.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from wayland_e2e import pixel_bytes, read_bmp  # noqa: E402
+from window_e2e import (SCREENSHOT_AFTER, Failure, Screen, colours_in, load_layout,  # noqa: E402
+                        report)
+
+
+def at_scale(rows, percent):
+    """`rows` as an area of device pixels shows them at `percent` %, by the nearest-pixel rule."""
+    width = len(rows[0]) * percent // 100
+    height = len(rows) * percent // 100
+    return [pixel_bytes([rows[y * 100 // percent][x * 100 // percent] for x in range(width)])
+            for y in range(height)]
+
+
+def shows_at(screen, rows, left, top):
+    """Whether `screen` shows `rows`, each a row's bytes, with its top left corner at (left, top)."""
+    width = len(rows[0]) // 3
+    if left < 0 or top < 0 or left + width > screen.width or top + len(rows) > screen.height:
+        return False
+    for y, row in enumerate(rows):
+        start = 3 * ((top + y) * screen.width + left)
+        if screen.pixels[start:start + len(row)] != row:
+            return False
+    return True
+
+
+def find(screen, rows):
+    """Where `screen` shows `rows` whole, their top left corner, or None."""
+    start = screen.pixels.find(rows[0])
+    while start >= 0:
+        if start % 3 == 0:
+            left, top = (start // 3) % screen.width, (start // 3) // screen.width
+            if shows_at(screen, rows, left, top):
+                return left, top
+        start = screen.pixels.find(rows[0], start + 1)
+    return None
+
+
+def check_screenshot(path, layout, picture, result):
+    name = os.path.basename(path)
+    tool = f"tools/{'-'.join(name.split('-')[:2]).removesuffix('.png')}.sh"
+    scale = re.search(r"-(\d+)\.png$", name)
+    percent = int(scale.group(1)) if scale else 100
+    ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
+                         check=True, timeout=30).stdout
+    screen = Screen(ppm)
+    found = find(screen, at_scale(picture, percent))
+    if found is None:
+        raise Failure(f"{name} shows the built-in picture nowhere at {percent} %; retake it with "
+                      f"{tool}")
+
+    def place(bounds):
+        """Where the table puts a control, in the screenshot, from where the picture shows."""
+        scaled = [length * percent // 100 for length in bounds]
+        picture = [length * percent // 100 for length in layout.picture]
+        return (found[0] + scaled[0] - picture[0], found[1] + scaled[1] - picture[1], scaled[2],
+                scaled[3])
+
+    left, top, _, _ = place(layout.result)
+    if not shows_at(screen, at_scale(result, percent), left, top):
+        raise Failure(f"{name} does not show {SCREENSHOT_AFTER}'s result at ({left}, {top}), "
+                      f"where the table puts the result area beside the picture at ({found[0]}, "
+                      f"{found[1]}); retake it with {tool}")
+    for button in layout.buttons:
+        bounds = place(button["bounds"])
+        if len(colours_in(screen.crop(*bounds))) < 2:
+            raise Failure(f"{name} shows no {button['name']} at {bounds[:2]}, where the table "
+                          f"puts it; retake it with {tool}")
+    print(f"ok {name} at {percent} %: the picture at {found}, {SCREENSHOT_AFTER}'s result and the "
+          f"{len(layout.buttons)} buttons where the table puts them")
+
+
+def run(folder, printer, bmp):
+    layout = load_layout(printer)
+    picture = read_bmp(bmp)
+    result = layout.results(picture)[SCREENSHOT_AFTER]
+    screenshots = sorted(glob.glob(os.path.join(folder, "screenshot-*.png")))
+    if not screenshots:
+        raise Failure(f"no screenshot-*.png in {folder}")
+    for path in screenshots:
+        check_screenshot(path, layout, picture, result)
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    folder, printer, bmp = (os.path.abspath(path) for path in sys.argv[1:])
+    return report(lambda: run(folder, printer, bmp))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
