@@ -7,7 +7,9 @@ the machine falls on all benchmarks alike. Round k is every benchmark's k-th rep
 round's time of a benchmark is divided by that round's time of Memcpy at the same size, and the
 table gives the median of those ratios, with the middle half of them beside it. The targets and
 the comparison with the other libraries measured beside ours are checked on the same per-round
-ratios. Ratios from different runs are not compared: the machine's speed changes from run to run.
+ratios: beside each peer stands the share of rounds in which ours was faster, and ours must be
+faster than every peer in most rounds. Ratios from different runs are not compared: the
+machine's speed changes from run to run.
 
     tools/bench-table.py                     # runs the benchmark, 30 rounds
     tools/bench-table.py --save run.json     # the same, keeping the raw JSON
@@ -94,7 +96,7 @@ def show_size(size):
 
 def table(times):
     rows = ["| benchmark | size | median | x Memcpy | middle half | target | result "
-            "| fastest peer | result |",
+            "| peers: x Memcpy, share of rounds ours was faster | result |",
             "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"]
     failures = 0
     ours = ["Memcpy", *TARGETS]
@@ -109,7 +111,7 @@ def table(times):
                 continue
             ratio = statistics.median(ratios)
             spread = f"{quantile(ratios, 0.25):.2f} to {quantile(ratios, 0.75):.2f}"
-            target = result = best_peer = beaten = ""
+            target = result = against = beaten = ""
             if name in TARGETS:
                 limit = TARGETS[name][index]
                 target = f"<= {limit:g}"
@@ -117,17 +119,21 @@ def table(times):
                 failures += result == "FAIL"
             measured_peers = [p for p in PEERS.get(name, ()) if (p, size) in times]
             if measured_peers:
-                def peer_ratio(peer):
-                    return statistics.median(per_round(times, (peer, size), ("Memcpy", size)))
-                fastest = min(measured_peers, key=peer_ratio)
-                best_peer = f"{fastest} {peer_ratio(fastest):.2f}"
-                # Faster than that peer in most rounds.
-                against = statistics.median(per_round(times, (name, size), (fastest, size)))
-                beaten = "PASS" if against < 1 else "FAIL"
+                # A median alone hides a tie: the share of rounds won shows it.
+                shares = []
+                for peer in measured_peers:
+                    peer_ratio = statistics.median(per_round(times, (peer, size), ("Memcpy", size)))
+                    versus = per_round(times, (name, size), (peer, size))
+                    won = sum(r < 1 for r in versus) / len(versus)
+                    shares.append(won)
+                    against = (f"{against}{'; ' if against else ''}{peer} {peer_ratio:.2f}, "
+                               f"{won:.0%}")
+                # Faster than every peer in most rounds.
+                beaten = "PASS" if min(shares) > 0.5 else "FAIL"
                 failures += beaten == "FAIL"
             time = statistics.median(times[(name, size)].values())
             rows.append(f"| {name} | {show_size(size)} | {show_time(time)} | {ratio:.2f} "
-                        f"| {spread} | {target} | {result} | {best_peer} | {beaten} |")
+                        f"| {spread} | {target} | {result} | {against} | {beaten} |")
     missing = [name for name in TARGETS for size in SIZES if (name, size) not in times]
     return rows, failures, missing
 
