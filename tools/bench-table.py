@@ -15,6 +15,7 @@ machine's speed changes from run to run.
     tools/bench-table.py --save run.json     # the same, keeping the raw JSON
     tools/bench-table.py --json run.json     # a table from an earlier run
     tools/bench-table.py -- --benchmark_filter=Mirror   # arguments for the benchmark
+    tools/bench-table.py --sweep             # build/release/bench/layout_sweep, by effect
 
 Exits with 1 when a target is missed or a peer is faster, 0 otherwise.
 """
@@ -138,6 +139,41 @@ def table(times):
     return rows, failures, missing
 
 
+# A group whose slowest case is this much slower than its first shows an effect.
+EFFECT = 1.1
+
+
+def sweep_table(report):
+    """Each sweep group's cases as per-round ratios of time per byte to the group's first case."""
+    groups = {}
+    for entry in report["benchmarks"]:
+        if entry.get("run_type") != "iteration":
+            continue
+        group, _, case = entry["run_name"].partition("/")
+        per_byte = entry["real_time"] * TO_NS[entry.get("time_unit", "ns")] / entry["bytes"]
+        cases = groups.setdefault(group, {})
+        cases.setdefault((entry["per_family_instance_index"], case), {})[
+            entry.get("repetition_index", 0)] = per_byte
+    rows = ["| group | case | ns per KiB | x first case | middle half | slower than the first in |",
+            "| --- | --- | --- | --- | --- | --- |"]
+    verdicts = []
+    for group, cases in groups.items():
+        order = sorted(cases)
+        first = cases[order[0]]
+        worst = 1.0
+        for key in order:
+            ratios = per_round({group: cases[key], "first": first}, group, "first")
+            ratio = statistics.median(ratios)
+            worst = max(worst, ratio)
+            slower = sum(r > 1 for r in ratios) / len(ratios)
+            rows.append(f"| {group} | {key[1]} | {statistics.median(cases[key].values()) * 1024:.2f} "
+                        f"| {ratio:.2f} | {quantile(ratios, 0.25):.2f} to "
+                        f"{quantile(ratios, 0.75):.2f} | {slower:.0%} |")
+        verdict = "shows an effect" if worst >= EFFECT else "no effect"
+        verdicts.append(f"{group}: {verdict} (slowest case {worst:.2f} x the first).")
+    return rows, verdicts
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     source = parser.add_mutually_exclusive_group()
@@ -149,13 +185,16 @@ def main():
     parser.add_argument("--min-time", type=float, default=0.1,
                         help="seconds that each benchmark runs in each round (default: %(default)s)")
     parser.add_argument("--save", type=pathlib.Path, help="keep the JSON report of the run here")
+    parser.add_argument("--sweep", action="store_true",
+                        help="run the layout sweep (or read its --json) and say which effects show")
     parser.add_argument("extra", nargs="*", help="arguments for the benchmark, after --")
     args = parser.parse_args()
 
     if args.json:
         text = args.json.read_text()
     else:
-        text = run_benchmark(args.bench, args.repetitions, args.min_time, args.extra)
+        binary = ROOT / "build/release/bench/layout_sweep" if args.sweep else args.bench
+        text = run_benchmark(binary, args.repetitions, args.min_time, args.extra)
         if args.save:
             args.save.write_text(text)
     report = json.loads(text)
@@ -164,6 +203,11 @@ def main():
     print(f"Medians of per-round ratios, {context.get('executable', 'the benchmark')}, "
           f"{context.get('date', '')}, {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
           f"load {' '.join(f'{l:.2f}' for l in context.get('load_avg', []))}.\n")
+    if args.sweep:
+        rows, verdicts = sweep_table(report)
+        print("\n".join(rows))
+        print("\n" + "\n".join(verdicts))
+        return 0
     rows, failures, missing = table(rounds(report))
     print("\n".join(rows))
     if missing:
