@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "pixels/RowKernels.h"
+#include "pixels/RowPaths.h"
 
 namespace {
 
@@ -88,6 +89,15 @@ void PictureHeight(benchmark::State& state) {
   Mirror(state, 0, 0, 336, static_cast<int>(state.range(0)));
 }
 
+// The program's picture on each path of the row functions this CPU has, the plain one first:
+// what the vectors' width is worth, and what the reversal's shuffle across 128-bit lanes costs
+// the AVX2 form (vpermd) beside SSE2's shuffle within one (pshufd).
+void PathTaken(benchmark::State& state) {
+  const RowPathOverride taking(RunnableRowPaths()[static_cast<std::size_t>(state.range(0))]);
+  state.SetLabel(RunnableRowPaths()[static_cast<std::size_t>(state.range(0))].name);
+  Mirror(state, 0, 0, 336, 391);
+}
+
 // A copy of the 32-bit picture with the target `range(0)` bytes after the source, modulo a
 // page: loads that seem to hit the stores just made (4 KiB aliasing), and a target that is
 // misaligned to its source.
@@ -124,6 +134,7 @@ BENCHMARK(PagePosition)->Arg(0)->Arg(1024)->Arg(2048)->Arg(3072)->Arg(4032);
 BENCHMARK(FreshPages)->DenseRange(0, 7);
 BENCHMARK(RowWidth)->Arg(336)->Arg(337)->Arg(338)->Arg(340)->Arg(344)->Arg(352);
 BENCHMARK(PictureHeight)->Arg(391)->Arg(195)->Arg(300)->Arg(600)->Arg(780)->Arg(1950);
+BENCHMARK(PathTaken)->DenseRange(0, static_cast<int>(RunnableRowPaths().size()) - 1);
 BENCHMARK(CopyDistance)->Arg(0)->Arg(16)->Arg(64)->Arg(1024)->Arg(4032)->Arg(4080);
 BENCHMARK(ExpandDistance)->Arg(0)->Arg(16)->Arg(64)->Arg(1024)->Arg(4032)->Arg(4080);
 

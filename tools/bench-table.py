@@ -150,6 +150,8 @@ def sweep_table(report):
         if entry.get("run_type") != "iteration":
             continue
         group, _, case = entry["run_name"].partition("/")
+        if entry.get("label"):
+            case = f"{case} ({entry['label']})"
         per_byte = entry["real_time"] * TO_NS[entry.get("time_unit", "ns")] / entry["bytes"]
         cases = groups.setdefault(group, {})
         cases.setdefault((entry["per_family_instance_index"], case), {})[
