@@ -139,8 +139,9 @@ def table(times):
     return rows, failures, missing
 
 
-# A group whose slowest case is this much slower than its first shows an effect.
-EFFECT = 1.1
+# A case differs from its group's first when the middle half of its per-round ratios lies wholly
+# beyond this factor, slower or faster: on a shared machine a median alone moves by as much.
+EFFECT = 1.05
 
 
 def sweep_table(report):
@@ -162,17 +163,20 @@ def sweep_table(report):
     for group, cases in groups.items():
         order = sorted(cases)
         first = cases[order[0]]
-        worst = 1.0
+        differing = []
         for key in order:
             ratios = per_round({group: cases[key], "first": first}, group, "first")
             ratio = statistics.median(ratios)
-            worst = max(worst, ratio)
+            low, high = quantile(ratios, 0.25), quantile(ratios, 0.75)
+            if low > EFFECT or high < 1 / EFFECT:
+                differing.append(f"{key[1]} {ratio:.2f}")
             slower = sum(r > 1 for r in ratios) / len(ratios)
             rows.append(f"| {group} | {key[1]} | {statistics.median(cases[key].values()) * 1024:.2f} "
-                        f"| {ratio:.2f} | {quantile(ratios, 0.25):.2f} to "
-                        f"{quantile(ratios, 0.75):.2f} | {slower:.0%} |")
-        verdict = "shows an effect" if worst >= EFFECT else "no effect"
-        verdicts.append(f"{group}: {verdict} (slowest case {worst:.2f} x the first).")
+                        f"| {ratio:.2f} | {low:.2f} to {high:.2f} | {slower:.0%} |")
+        if differing:
+            verdicts.append(f"{group}: shows an effect ({', '.join(differing)} x the first).")
+        else:
+            verdicts.append(f"{group}: no effect beyond the machine's noise.")
     return rows, verdicts
 
 
