@@ -18,10 +18,10 @@ namespace {
 // its wrapper's instruction set; called out of line, every wrapper would run the baseline copy.
 
 // How many pixels come before `pixels` reaches a boundary of `kVector` pixels (32 bytes unless
-// told), at most `width`. Rows start
-// wherever the allocator put them, and a vector that straddles two cache lines costs about as
-// much as two; doing these first few pixels on their own lets the vector loop that follows
-// start on a boundary. That halves the time of a picture that sits in the cache.
+// told), at most `width`. Rows start wherever the allocator and the width put them, and a vector
+// that straddles two cache lines costs about as much as two; doing these first few pixels on
+// their own lets the vector loop that follows start on a boundary. That halves the time of a
+// picture that sits in the cache.
 template <int kVector = 32 / static_cast<int>(sizeof(Pixel32))>
 inline int PixelsBeforeBoundary(const Pixel32* pixels, int width) {
   const auto past =
@@ -112,9 +112,9 @@ template <int kPixels>
   }
 }
 
-// Rows of at least this many pixels rarely sit in the caches whole, so the row after this one is
-// fetched into the second-level cache while this one is reversed; it halves the time of a large
-// photo, and costs a picture that the caches hold a tenth.
+// Pictures with rows of at least this many pixels rarely sit in the caches whole, so the row
+// after this one is fetched into the second-level cache while this one is reversed: it halves the
+// time of a large photo, and would cost the program's picture, which the cache holds, an eighth.
 constexpr int kWidthFetchingAhead = 1024;
 
 // Two vectors from each end a turn, the left end's stores on vector boundaries: a vector that
@@ -138,8 +138,8 @@ template <int kPixels>
   while (right - left >= 4 * kPixels) {
     right -= 2 * kPixels;
     if (fetch_ahead) {
-      // A hint, not a read: the next row is `width` pixels on, and if there is none, nothing
-      // is fetched and nothing faults.
+      // A hint, not a read: in a bitmap the next row starts `width` pixels on; where it does
+      // not, or there is none, a line is fetched for nothing, and nothing ever faults.
       __builtin_prefetch(left + width, 0, 2);
       __builtin_prefetch(right + width, 0, 2);
     }
