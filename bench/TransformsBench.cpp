@@ -1,23 +1,32 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
+#include <optional>
+#include <string_view>
 
 #include "bench/BenchPictures.h"
+#include "desktop/PixelMemory.h"
 #include "pixels/RowKernels.h"
+#include "pixels/RowPaths.h"
 #include "transforms/Transforms.h"
 
 namespace {
 
-// The yardstick: every other time is read as a multiple of copying the 32-bit picture once.
+// The yardstick: every other time is read as a multiple of copying the 32-bit picture once,
+// between two blocks of pixel memory as a write to a shared bitmap copies it. Blocks from
+// anywhere else would make it a process's luck: a copy runs half as fast again when its target
+// is 16 bytes off its source's alignment (bench/LayoutSweep).
 void Memcpy(benchmark::State& state) {
   const auto bytes = static_cast<std::size_t>(WidthOf(state)) * HeightOf(state) * 4;
-  std::vector<unsigned char> from(bytes, 1);
-  std::vector<unsigned char> to(bytes, 2);
+  const PixelMemory from = AllocatePixelMemory(bytes);
+  const PixelMemory to = AllocatePixelMemory(bytes);
+  std::memset(from.get(), 1, bytes);
+  std::memset(to.get(), 2, bytes);
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
+    std::memcpy(to.get(), from.get(), bytes);
+    benchmark::DoNotOptimize(to.get());
     benchmark::ClobberMemory();
   }
   CountPictureBytes(state);
@@ -79,4 +88,33 @@ BENCHMARK(RunTransform<ConvertToGray>)->Name("ConvertToGray")->Apply(PictureSize
 BENCHMARK(Expand24To32)->Apply(PictureSizes);
 BENCHMARK(ApplyTransformGray)->Name("ApplyTransform")->Apply(PictureSizes);
 
-BENCHMARK_MAIN();
+// --row_path=NAME runs every benchmark on that path of the row functions (plain, sse2, ssse3,
+// avx2) in place of the one this CPU takes, so that each form can be set beside the peers.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::optional<RowPathOverride> taking;
+  constexpr std::string_view kOption = "--row_path=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!argument.starts_with(kOption)) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    const std::string_view name = argument.substr(kOption.size());
+    for (const RowPath& path : RunnableRowPaths()) {
+      if (path.name == name)
+        taking.emplace(path);
+    }
+    if (!taking) {
+      std::fprintf(stderr, "This CPU has no row path named %s.\n", argv[i] + kOption.size());
+      return 1;
+    }
+  }
+  argc = kept;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -13,6 +13,19 @@ namespace {
 int failing_allocation = 0;
 int allocations_seen = 0;
 
+// Every block starts on a cache line, so that where the allocator puts it cannot decide how fast
+// the kernels run: a copy between blocks runs half as fast again when its target is 16 bytes off
+// its source's alignment, and the row functions' vectors stay within lines (bench/LayoutSweep).
+constexpr std::align_val_t kAlignment{64};
+
+std::byte* NewBlock(std::size_t bytes) {
+  return static_cast<std::byte*>(::operator new[](bytes, kAlignment));
+}
+
+void DeleteBlock(std::byte* block) noexcept {
+  ::operator delete[](block, kAlignment);
+}
+
 [[noreturn]] void ThrowOutOfMemory(std::size_t bytes) {
   throw EOutOfMemory("Not enough memory for a picture of " + std::to_string(bytes / 1024) +
                      " KiB. Close other programs and try again.");
@@ -25,7 +38,7 @@ class DroppedBlocks {
  public:
   ~DroppedBlocks() {
     for (Block& block : blocks_)
-      delete[] block.memory;
+      DeleteBlock(block.memory);
   }
 
   std::byte* Take(std::size_t bytes) {
@@ -39,7 +52,7 @@ class DroppedBlocks {
   // Keeps `memory` in the slots in turn, freeing what the slot held.
   void Keep(std::byte* memory, std::size_t bytes) noexcept {
     Block& oldest = blocks_[next_];
-    delete[] oldest.memory;
+    DeleteBlock(oldest.memory);
     oldest = {memory, bytes};
     next_ = (next_ + 1) % blocks_.size();
   }
@@ -76,7 +89,7 @@ PixelMemory AllocatePixelMemory(std::size_t bytes) {
   try {
     std::byte* block = Dropped().Take(bytes);
     if (block == nullptr)
-      block = new std::byte[bytes];
+      block = NewBlock(bytes);
     // Where the owners' count finds no memory, shared_ptr hands the block to the release first.
     return PixelMemory(block, PixelMemoryRelease{bytes});
   } catch (const std::bad_alloc&) {

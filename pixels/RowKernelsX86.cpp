@@ -9,18 +9,21 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace {
 
 // The loops are always inlined into the wrappers at the end, so that each loop is compiled for
 // its wrapper's instruction set; called out of line, every wrapper would run the baseline copy.
 
-// How many pixels come before `pixels` reaches a 32-byte boundary, at most `width`. Rows start
-// wherever the allocator put them, and a vector that straddles two cache lines costs about as
-// much as two; doing these first few pixels on their own lets the vector loop that follows
-// start on a boundary. That halves the time of a picture that sits in the cache.
+// How many pixels come before `pixels` reaches a boundary of `kVector` pixels (32 bytes unless
+// told), at most `width`. Rows start wherever the allocator and the width put them, and a vector
+// that straddles two cache lines costs about as much as two; doing these first few pixels on
+// their own lets the vector loop that follows start on a boundary. That halves the time of a
+// picture that sits in the cache.
+template <int kVector = 32 / static_cast<int>(sizeof(Pixel32))>
 inline int PixelsBeforeBoundary(const Pixel32* pixels, int width) {
-  constexpr int kVector = 32 / sizeof(Pixel32);
   const auto past =
       static_cast<int>(reinterpret_cast<std::uintptr_t>(pixels) / sizeof(Pixel32) % kVector);
   return std::min(width, (kVector - past) % kVector);
@@ -71,10 +74,98 @@ inline int PixelsBeforeBoundary(const Pixel32* pixels, int width) {
   SwapReversedWords(upper + head, lower, width - head);
 }
 
-// A row reversed is its left half swapped with its right half reversed; the two halves never
-// overlap, which lets the compiler use whole vectors. The middle pixel of an odd width stays.
-[[gnu::always_inline]] inline void ReverseAligned(Pixel32* row, int width) {
-  SwapReversedAligned(row, row + (width + 1) / 2, width / 2);
+// Whole vectors of pixels as GCC and Clang's vector extensions give them: each form below is
+// compiled for its wrapper's instruction set, so one loop serves SSE2 (four pixels, pshufd) and
+// AVX2 (eight, vpermd). Loads and stores go through memcpy, which allows any alignment.
+template <int kPixels>
+using Pixels [[gnu::vector_size(kPixels * sizeof(Pixel32))]] = Pixel32;
+
+template <int kPixels>
+[[gnu::always_inline]] inline void LoadReversed(const Pixel32* from, Pixels<kPixels>& vector) {
+  Pixels<kPixels> loaded;
+  std::memcpy(&loaded, from, sizeof loaded);
+  if constexpr (kPixels == 8)
+    vector = __builtin_shufflevector(loaded, loaded, 7, 6, 5, 4, 3, 2, 1, 0);
+  else
+    vector = __builtin_shufflevector(loaded, loaded, 3, 2, 1, 0);
+}
+
+template <int kPixels>
+[[gnu::always_inline]] inline void Store(Pixel32* to, const Pixels<kPixels>& vector) {
+  std::memcpy(to, &vector, sizeof vector);
+}
+
+// The `count` pixels at `left`, fewer than two vectors, reversed: two vectors that may overlap
+// in the middle are both loaded before either is stored, so no pixel needs a loop of its own.
+template <int kPixels>
+[[gnu::always_inline]] inline void ReverseShort(Pixel32* left, int count) {
+  if (count >= kPixels) {
+    Pixels<kPixels> first, last;
+    LoadReversed<kPixels>(left, first);
+    LoadReversed<kPixels>(left + count - kPixels, last);
+    Store<kPixels>(left, last);
+    Store<kPixels>(left + count - kPixels, first);
+  } else if constexpr (kPixels > 4) {
+    ReverseShort<4>(left, count);
+  } else if (count >= 2) {
+    std::swap(left[0], left[count - 1]);
+  }
+}
+
+// Pictures with rows of at least this many pixels rarely sit in the caches whole, so the row
+// after this one is fetched into the second-level cache while this one is reversed: it halves the
+// time of a large photo, and would cost the program's picture, which the cache holds, an eighth.
+constexpr int kWidthFetchingAhead = 1024;
+
+// Two vectors from each end a turn, the left end's stores on vector boundaries: a vector that
+// straddles two cache lines costs about as much as two. The first and last vectors are loaded
+// before anything is stored and stored last, unaligned, so that the pixels before the first
+// boundary need no loop of their own; the loop stores the same values there first. When the two
+// ends meet, what is left is shorter than two vectors.
+template <int kPixels>
+[[gnu::always_inline]] inline void ReverseVectors(Pixel32* row, int width) {
+  if (width < 2 * kPixels) {
+    ReverseShort<kPixels>(row, width);
+    return;
+  }
+  const bool fetch_ahead = width >= kWidthFetchingAhead;
+  Pixels<kPixels> first, last;
+  LoadReversed<kPixels>(row, first);
+  LoadReversed<kPixels>(row + width - kPixels, last);
+  const int head = PixelsBeforeBoundary<kPixels>(row, width);
+  Pixel32* left = row + head;
+  Pixel32* right = row + width - head;
+  while (right - left >= 4 * kPixels) {
+    right -= 2 * kPixels;
+    if (fetch_ahead) {
+      // A hint, not a read: in a bitmap the next row starts `width` pixels on; where it does
+      // not, or there is none, a line is fetched for nothing, and nothing ever faults.
+      __builtin_prefetch(left + width, 0, 2);
+      __builtin_prefetch(right + width, 0, 2);
+    }
+    Pixels<kPixels> left0, left1, right0, right1;
+    LoadReversed<kPixels>(left, left0);
+    LoadReversed<kPixels>(left + kPixels, left1);
+    LoadReversed<kPixels>(right, right0);
+    LoadReversed<kPixels>(right + kPixels, right1);
+    Store<kPixels>(left, right1);
+    Store<kPixels>(left + kPixels, right0);
+    Store<kPixels>(right, left1);
+    Store<kPixels>(right + kPixels, left0);
+    left += 2 * kPixels;
+  }
+  if (right - left >= 2 * kPixels) {
+    right -= kPixels;
+    Pixels<kPixels> left0, right0;
+    LoadReversed<kPixels>(left, left0);
+    LoadReversed<kPixels>(right, right0);
+    Store<kPixels>(left, right0);
+    Store<kPixels>(right, left0);
+    left += kPixels;
+  }
+  ReverseShort<kPixels>(left, static_cast<int>(right - left));
+  Store<kPixels>(row, last);
+  Store<kPixels>(row + width - kPixels, first);
 }
 
 // GrayPixel with shifts and masks on the whole word in place of byte loads and multiplies, which
@@ -142,7 +233,7 @@ constexpr int kGrayWeights = 0x00030401;
 }
 
 void ReverseRowSse2(Pixel32* row, int width) {
-  ReverseAligned(row, width);
+  ReverseVectors<4>(row, width);
 }
 void SwapRowsSse2(Pixel32* upper, Pixel32* lower, int width) {
   SwapAligned(upper, lower, width);
@@ -155,7 +246,7 @@ void GrayRowSse2(Pixel32* row, int width) {
 }
 
 [[gnu::target("avx2")]] void ReverseRowAvx2(Pixel32* row, int width) {
-  ReverseAligned(row, width);
+  ReverseVectors<8>(row, width);
 }
 [[gnu::target("avx2")]] void SwapRowsAvx2(Pixel32* upper, Pixel32* lower, int width) {
   SwapAligned(upper, lower, width);

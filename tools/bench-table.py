@@ -7,12 +7,15 @@ the machine falls on all benchmarks alike. Round k is every benchmark's k-th rep
 round's time of a benchmark is divided by that round's time of Memcpy at the same size, and the
 table gives the median of those ratios, with the middle half of them beside it. The targets and
 the comparison with the other libraries measured beside ours are checked on the same per-round
-ratios. Ratios from different runs are not compared: the machine's speed changes from run to run.
+ratios: beside each peer stands the share of rounds in which ours was faster, and ours must be
+faster than every peer in most rounds. Ratios from different runs are not compared: the
+machine's speed changes from run to run.
 
     tools/bench-table.py                     # runs the benchmark, 30 rounds
     tools/bench-table.py --save run.json     # the same, keeping the raw JSON
     tools/bench-table.py --json run.json     # a table from an earlier run
     tools/bench-table.py -- --benchmark_filter=Mirror   # arguments for the benchmark
+    tools/bench-table.py --sweep             # build/release/bench/layout_sweep, by effect
 
 Exits with 1 when a target is missed or a peer is faster, 0 otherwise.
 """
@@ -100,7 +103,7 @@ def sizes_of(times):
 def table(times):
     sizes = sizes_of(times)
     rows = ["| benchmark | size | median | x Memcpy | middle half | target | result "
-            "| fastest peer | result |",
+            "| peers: x Memcpy, share of rounds ours was faster | result |",
             "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"]
     failures = 0
     ours = ["Memcpy", *TARGETS]
@@ -115,7 +118,7 @@ def table(times):
                 continue
             ratio = statistics.median(ratios)
             spread = f"{quantile(ratios, 0.25):.2f} to {quantile(ratios, 0.75):.2f}"
-            target = result = best_peer = beaten = ""
+            target = result = against = beaten = ""
             if name in TARGETS:
                 limit = TARGETS[name][index]
                 target = f"<= {limit:g}"
@@ -123,19 +126,64 @@ def table(times):
                 failures += result == "FAIL"
             measured_peers = [p for p in PEERS.get(name, ()) if (p, size) in times]
             if measured_peers:
-                def peer_ratio(peer):
-                    return statistics.median(per_round(times, (peer, size), ("Memcpy", size)))
-                fastest = min(measured_peers, key=peer_ratio)
-                best_peer = f"{fastest} {peer_ratio(fastest):.2f}"
-                # Faster than that peer in most rounds.
-                against = statistics.median(per_round(times, (name, size), (fastest, size)))
-                beaten = "PASS" if against < 1 else "FAIL"
+                # A median alone hides a tie: the share of rounds won shows it.
+                shares = []
+                for peer in measured_peers:
+                    peer_ratio = statistics.median(per_round(times, (peer, size), ("Memcpy", size)))
+                    versus = per_round(times, (name, size), (peer, size))
+                    won = sum(r < 1 for r in versus) / len(versus)
+                    shares.append(won)
+                    against = (f"{against}{'; ' if against else ''}{peer} {peer_ratio:.2f}, "
+                               f"{won:.0%}")
+                # Faster than every peer in most rounds.
+                beaten = "PASS" if min(shares) > 0.5 else "FAIL"
                 failures += beaten == "FAIL"
             time = statistics.median(times[(name, size)].values())
             rows.append(f"| {name} | {show_size(size)} | {show_time(time)} | {ratio:.2f} "
-                        f"| {spread} | {target} | {result} | {best_peer} | {beaten} |")
+                        f"| {spread} | {target} | {result} | {against} | {beaten} |")
     missing = [name for name in TARGETS for size in sizes if (name, size) not in times]
     return rows, failures, missing
+
+
+# A case differs from its group's first when the middle half of its per-round ratios lies wholly
+# beyond this factor, slower or faster: on a shared machine a median alone moves by as much.
+EFFECT = 1.05
+
+
+def sweep_table(report):
+    """Each sweep group's cases as per-round ratios of time per byte to the group's first case."""
+    groups = {}
+    for entry in report["benchmarks"]:
+        if entry.get("run_type") != "iteration":
+            continue
+        group, _, case = entry["run_name"].partition("/")
+        if entry.get("label"):
+            case = f"{case} ({entry['label']})"
+        per_byte = entry["real_time"] * TO_NS[entry.get("time_unit", "ns")] / entry["bytes"]
+        cases = groups.setdefault(group, {})
+        cases.setdefault((entry["per_family_instance_index"], case), {})[
+            entry.get("repetition_index", 0)] = per_byte
+    rows = ["| group | case | ns per KiB | x first case | middle half | slower than the first in |",
+            "| --- | --- | --- | --- | --- | --- |"]
+    verdicts = []
+    for group, cases in groups.items():
+        order = sorted(cases)
+        first = cases[order[0]]
+        differing = []
+        for key in order:
+            ratios = per_round({group: cases[key], "first": first}, group, "first")
+            ratio = statistics.median(ratios)
+            low, high = quantile(ratios, 0.25), quantile(ratios, 0.75)
+            if low > EFFECT or high < 1 / EFFECT:
+                differing.append(f"{key[1]} {ratio:.2f}")
+            slower = sum(r > 1 for r in ratios) / len(ratios)
+            rows.append(f"| {group} | {key[1]} | {statistics.median(cases[key].values()) * 1024:.2f} "
+                        f"| {ratio:.2f} | {low:.2f} to {high:.2f} | {slower:.0%} |")
+        if differing:
+            verdicts.append(f"{group}: shows an effect ({', '.join(differing)} x the first).")
+        else:
+            verdicts.append(f"{group}: no effect beyond the machine's noise.")
+    return rows, verdicts
 
 
 def main():
@@ -149,13 +197,16 @@ def main():
     parser.add_argument("--min-time", type=float, default=0.1,
                         help="seconds that each benchmark runs in each round (default: %(default)s)")
     parser.add_argument("--save", type=pathlib.Path, help="keep the JSON report of the run here")
+    parser.add_argument("--sweep", action="store_true",
+                        help="run the layout sweep (or read its --json) and say which effects show")
     parser.add_argument("extra", nargs="*", help="arguments for the benchmark, after --")
     args = parser.parse_args()
 
     if args.json:
         text = args.json.read_text()
     else:
-        text = run_benchmark(args.bench, args.repetitions, args.min_time, args.extra)
+        binary = ROOT / "build/release/bench/layout_sweep" if args.sweep else args.bench
+        text = run_benchmark(binary, args.repetitions, args.min_time, args.extra)
         if args.save:
             args.save.write_text(text)
     report = json.loads(text)
@@ -164,6 +215,11 @@ def main():
     print(f"Medians of per-round ratios, {context.get('executable', 'the benchmark')}, "
           f"{context.get('date', '')}, {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
           f"load {' '.join(f'{l:.2f}' for l in context.get('load_avg', []))}.\n")
+    if args.sweep:
+        rows, verdicts = sweep_table(report)
+        print("\n".join(rows))
+        print("\n" + "\n".join(verdicts))
+        return 0
     rows, failures, missing = table(rounds(report))
     print("\n".join(rows))
     if missing:

@@ -1,10 +1,19 @@
+#include <cstddef>
+
 #include "pixels/RowKernels.h"
 #include "transforms/Transforms.h"
 
+// The bitmap is asked for its first row only, and the rest follow at its stride: asking for
+// each row, with its checks, costs a tenth of the time of a picture that the cache holds.
 void MirrorLeftRight(TBitmap& working_copy) {
   const int width = working_copy.GetWidth();
-  for (int y = 0; y < working_copy.GetHeight(); ++y)
-    ReverseRow(GetPixelRow(working_copy, y), width);
+  const int height = working_copy.GetHeight();
+  if (height == 0)
+    return;
+  Pixel32* row = GetPixelRow(working_copy, 0);
+  const std::ptrdiff_t step = working_copy.GetStride() / std::ptrdiff_t{sizeof(Pixel32)};
+  for (int y = 0; y < height; ++y, row += step)
+    ReverseRow(row, width);
 }
 
 void MirrorTopBottom(TBitmap& working_copy) {

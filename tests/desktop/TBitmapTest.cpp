@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,28 @@ TEST(TBitmapTest, RowsAreTopDownContiguousAndPaddedToFourBytes) {
     EXPECT_EQ(bitmap.GetStride(), layout.stride);
     const auto* first = static_cast<const std::byte*>(bitmap.GetScanline(0));
     EXPECT_EQ(static_cast<const std::byte*>(bitmap.GetScanline(2)), first + 2 * layout.stride);
+  }
+}
+
+// Where the allocator would put them must not decide how fast a kernel runs, so pixels start on
+// a cache line: fresh, handed out again after a drop, and copied when a shared bitmap is written.
+TEST(TBitmapTest, PixelsStartOnACacheLine) {
+  const auto on_a_line = [](const void* pixels) {
+    return reinterpret_cast<std::uintptr_t>(pixels) % 64 == 0;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& [format, width, height] :
+         {std::tuple{TPixelFormat::pf32bit, 1, 1}, std::tuple{TPixelFormat::pf24bit, 3, 5},
+          std::tuple{TPixelFormat::pf32bit, 336, 391}, std::tuple{TPixelFormat::pf24bit, 17, 2}}) {
+      TBitmap bitmap;
+      bitmap.SetPixelFormat(format);
+      bitmap.SetWidth(width);
+      bitmap.SetHeight(height);
+      EXPECT_TRUE(on_a_line(bitmap.GetScanline(0))) << width << " x " << height;
+      TBitmap copy;
+      copy.Assign(bitmap);
+      EXPECT_TRUE(on_a_line(copy.GetScanline(0))) << width << " x " << height << ", copied";
+    }
   }
 }
 

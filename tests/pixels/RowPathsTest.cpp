@@ -38,9 +38,10 @@ std::vector<Value> Mixed(std::size_t count, std::uint32_t seed) {
 }
 
 // What one row function writes for `width` pixels of mixed data. Each row is its own allocation,
-// exactly as long as the row, so that under AddressSanitizer a form that reads or writes one
-// byte too far fails.
-using RowRun = std::vector<std::byte> (*)(const RowPath& path, int width, Reach reach);
+// ending where the row ends, so that under AddressSanitizer a form that reads or writes one byte
+// too far fails. The allocation holds `lead` pixels more before the row, so that rows start at
+// every alignment a vector form cares about; a form that writes before its row changes them.
+using RowRun = std::vector<std::byte> (*)(const RowPath& path, int width, int lead, Reach reach);
 
 template <auto kMember, auto kEntryPoint>
 auto FunctionOf(const RowPath& path, Reach reach) {
@@ -59,24 +60,24 @@ bool Sets(const RowPath& path) {
 
 // A row rewritten in place.
 template <auto kMember, auto kEntryPoint>
-std::vector<std::byte> InPlace(const RowPath& path, int width, Reach reach) {
+std::vector<std::byte> InPlace(const RowPath& path, int width, int lead, Reach reach) {
   if (!Sets<kMember>(path))
     return {};
-  std::vector<Pixel32> row = MixedPixels(width, width);
+  std::vector<Pixel32> row = MixedPixels(lead + width, width);
   const RowPathOverride taking(path);
-  FunctionOf<kMember, kEntryPoint>(path, reach)(row.data(), width);
+  FunctionOf<kMember, kEntryPoint>(path, reach)(row.data() + lead, width);
   return BytesOf(row);
 }
 
 // Two distinct rows rewritten together.
 template <auto kMember, auto kEntryPoint>
-std::vector<std::byte> TwoRows(const RowPath& path, int width, Reach reach) {
+std::vector<std::byte> TwoRows(const RowPath& path, int width, int lead, Reach reach) {
   if (!Sets<kMember>(path))
     return {};
-  std::vector<Pixel32> upper = MixedPixels(width, width);
+  std::vector<Pixel32> upper = MixedPixels(lead + width, width);
   std::vector<Pixel32> lower = MixedPixels(width, width + 1000);
   const RowPathOverride taking(path);
-  FunctionOf<kMember, kEntryPoint>(path, reach)(upper.data(), lower.data(), width);
+  FunctionOf<kMember, kEntryPoint>(path, reach)(upper.data() + lead, lower.data(), width);
   std::vector<std::byte> bytes = BytesOf(upper);
   const std::vector<std::byte> lower_bytes = BytesOf(lower);
   bytes.insert(bytes.end(), lower_bytes.begin(), lower_bytes.end());
@@ -87,20 +88,21 @@ std::vector<std::byte> TwoRows(const RowPath& path, int width, Reach reach) {
 // left unwritten shows; the units are each row's elements per pixel.
 template <class Source, class Target>
 std::vector<std::byte> Convert(void (*convert)(const Source*, Target*, int), const RowPath& path,
-                               int width, int source_units, int target_units) {
+                               int width, int lead, int source_units, int target_units) {
   const auto count = static_cast<std::size_t>(width);
+  const auto before = static_cast<std::size_t>(target_units * lead);
   const std::vector<Source> source = Mixed<Source>(source_units * count, width);
-  std::vector<Target> target = Mixed<Target>(target_units * count, width + 1);
+  std::vector<Target> target = Mixed<Target>(before + target_units * count, width + 1);
   const RowPathOverride taking(path);
-  convert(source.data(), target.data(), width);
+  convert(source.data(), target.data() + before, width);
   return BytesOf(target);
 }
 
 template <auto kMember, auto kEntryPoint, int kSourceUnits, int kTargetUnits>
-std::vector<std::byte> Converting(const RowPath& path, int width, Reach reach) {
+std::vector<std::byte> Converting(const RowPath& path, int width, int lead, Reach reach) {
   if (!Sets<kMember>(path))
     return {};
-  return Convert(FunctionOf<kMember, kEntryPoint>(path, reach), path, width, kSourceUnits,
+  return Convert(FunctionOf<kMember, kEntryPoint>(path, reach), path, width, lead, kSourceUnits,
                  kTargetUnits);
 }
 
@@ -126,8 +128,9 @@ static_assert(sizeof(RowPath) ==
 
 std::vector<int> Widths() {
   std::vector<int> widths(std::begin(kEdgeSides), std::end(kEdgeSides));
+  // 1100: rows wide enough that a form fetches the next row ahead.
   widths.insert(widths.end(), {40, 41, 42, 43, 44, 45, 46, 47, 63, 64, 65, kBuiltInPicture.width,
-                               kBuiltInPicture.height});
+                               kBuiltInPicture.height, 1100});
   return widths;
 }
 
@@ -138,12 +141,16 @@ TEST(RowPathsTest, EveryRowFunctionOfEveryPathWritesThePlainBytesAndStaysInItsRo
   for (const RowFunction& function : kRowFunctions) {
     for (const RowPath& path : RunnableRowPaths()) {
       for (int width : Widths()) {
-        const std::vector<std::byte> expected = function.run(plain, width, Reach::kPathTable);
-        EXPECT_EQ(function.run(path, width, Reach::kPathTable), expected)
-            << path.name << " " << function.name << " on " << width << " pixels";
-        EXPECT_EQ(function.run(path, width, Reach::kEntryPoint), expected)
-            << path.name << " " << function.name << " on " << width
-            << " pixels, through its entry point";
+        // Eight leads give every start within 32 bytes that the allocator's 16 allow.
+        for (int lead = 0; lead < 8; ++lead) {
+          const std::vector<std::byte> expected =
+              function.run(plain, width, lead, Reach::kPathTable);
+          EXPECT_EQ(function.run(path, width, lead, Reach::kPathTable), expected)
+              << path.name << " " << function.name << " on " << width << " pixels after " << lead;
+          EXPECT_EQ(function.run(path, width, lead, Reach::kEntryPoint), expected)
+              << path.name << " " << function.name << " on " << width << " pixels after " << lead
+              << ", through its entry point";
+        }
       }
     }
   }
