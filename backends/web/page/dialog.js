@@ -9,7 +9,9 @@ mergeInto(LibraryManager.library, {
       var dialog = document.getElementById('message');
       if (dialog.open || MirrorGrayDialog.messages.length === 0) return;
       document.getElementById('message-text').textContent = MirrorGrayDialog.messages.shift();
-      MirrorGrayDialog.returnFocusTo = document.activeElement;
+      // A click leaves a button unfocused in some browsers: the one pressed gets the focus back.
+      MirrorGrayDialog.returnFocusTo = MirrorGrayLoop.pressing && MirrorGrayLoop.pressedButton ||
+                                       document.activeElement;
       dialog.showModal();
       document.getElementById('message-ok').focus();
     },

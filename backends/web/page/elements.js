@@ -37,7 +37,7 @@ mergeInto(LibraryManager.library, {
     form.className = 'form';
     form.lang = 'ko';
     MirrorGrayElements.forms.push(form);
-    MirrorGrayKeys.keepTabInForm(form);
+    MirrorGrayKeys.watchKeyboard();
     document.body.appendChild(form);
     return MirrorGrayElements.add(form);
   },
@@ -49,6 +49,8 @@ mergeInto(LibraryManager.library, {
     canvas.mirrorGrayFace = face;
     canvas.width = 0;
     canvas.height = 0;
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', 'No picture');
     MirrorGrayElements.elements[form].appendChild(canvas);
     MirrorGrayPictures.observeCanvas(canvas);
     return MirrorGrayElements.add(canvas);
@@ -60,7 +62,7 @@ mergeInto(LibraryManager.library, {
     button.id = MirrorGrayElements.text(name);
     button.type = 'button';
     button.addEventListener('click', function () {
-      MirrorGrayLoop.press(face);
+      MirrorGrayLoop.press(face, button);
     });
     MirrorGrayElements.elements[form].appendChild(button);
     return MirrorGrayElements.add(button);

@@ -1,22 +1,25 @@
-// The keyboard: the order that Tab follows through a form's buttons, and where the focus goes.
+// The keyboard: the order that Tab follows through a form's buttons, on to the rest of the page
+// as on any page, and the focus ring, shown once the keyboard is used as the desktops do.
 mergeInto(LibraryManager.library, {
   $MirrorGrayKeys: {
-    // Tab and Shift+Tab go round the form's buttons, as in a window.
-    keepTabInForm: function (form) {
-      form.addEventListener('keydown', function (event) {
-        var stops = form.mirrorGrayTabStops || [];
-        if (event.key !== 'Tab' || stops.length === 0) return;
-        var at = stops.indexOf(document.activeElement);
-        if (at < 0) return;
-        var next = (at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length;
-        event.preventDefault();
-        stops[next].focus();
-      });
+    watching: false,
+
+    // Keys alone that show no focus ring on a desktop either.
+    quietKeys: ['Shift', 'Control', 'Meta'],
+
+    watchKeyboard: function () {
+      if (MirrorGrayKeys.watching) return;
+      MirrorGrayKeys.watching = true;
+      var root = document.documentElement;
+      document.addEventListener('keydown', function (event) {
+        if (MirrorGrayKeys.quietKeys.indexOf(event.key) < 0) root.dataset.keyboard = 'used';
+      }, true);
     },
 
+    // Focused so that Space and Enter press the first button at once, its ring not yet shown.
     focusFirst: function (form) {
       var stops = form.mirrorGrayTabStops || [];
-      if (stops.length > 0) stops[0].focus();
+      if (stops.length > 0) stops[0].focus({ focusVisible: false });
     },
   },
 

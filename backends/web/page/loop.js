@@ -8,8 +8,12 @@ mergeInto(LibraryManager.library, {
     ended: false,
     wakeUp: null,
 
-    press: function (face) {
+    // The button last pressed, where the focus goes back to after a message.
+    pressedButton: null,
+
+    press: function (face, button) {
       MirrorGrayLoop.pressing = true;
+      MirrorGrayLoop.pressedButton = button;
       try {
         Module['_web_backend_press'](face);
       } finally {
@@ -24,6 +28,8 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function (wakeUp) {
       var form = MirrorGrayElements.elements[handle];
       MirrorGrayLoop.wakeUp = wakeUp;
+      // The buttons are in their tab order by now, which a phone's layout keeps.
+      MirrorGrayLayout.reLayOut();
       MirrorGrayLayout.watchRatio();
       window.addEventListener('resize', MirrorGrayLayout.reLayOut);
       document.documentElement.dataset.program = 'running';

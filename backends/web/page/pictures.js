@@ -44,7 +44,9 @@ mergeInto(LibraryManager.library, {
 
     // What the canvas's device size depends on, to tell whether an observed size is current.
     layoutKey: function (canvas) {
-      return canvas.mirrorGrayBounds.join() + '@' + MirrorGrayLayout.deviceRatio();
+      var style = canvas.style;
+      return [style.left, style.top, style.width, style.height].join() + '@' +
+             MirrorGrayLayout.deviceRatio();
     },
 
     deviceSize: function (canvas) {
@@ -55,6 +57,30 @@ mergeInto(LibraryManager.library, {
       var ratio = window.devicePixelRatio;
       return [Math.round(rect.right * ratio) - Math.round(rect.left * ratio),
               Math.round(rect.bottom * ratio) - Math.round(rect.top * ratio)];
+    },
+
+    // What a screen reader says of a canvas: a picture, or what a press made of it, which is
+    // announced too. Drawn again at another size, it keeps its name.
+    name: function (canvas, hasPicture) {
+      var name = !hasPicture ? 'No picture'
+        : MirrorGrayLoop.pressing ? 'Result: ' + MirrorGrayLoop.pressedButton.textContent
+        : canvas.mirrorGrayHasPicture ? canvas.getAttribute('aria-label') : 'Picture';
+      if (MirrorGrayLoop.pressing && hasPicture) MirrorGrayPictures.announce(name);
+      if (canvas.getAttribute('aria-label') !== name) canvas.setAttribute('aria-label', name);
+    },
+
+    // Said once by a screen reader, even where a press says what the one before said.
+    announce: function (text) {
+      var region = document.getElementById('announcement');
+      if (!region) return;
+      if (region.textContent !== text) {
+        region.textContent = text;
+        return;
+      }
+      region.textContent = '';
+      setTimeout(function () {
+        region.textContent = text;
+      }, 100);
     },
 
     // The first picture on the screen, once the form is shown.
@@ -88,7 +114,12 @@ mergeInto(LibraryManager.library, {
       var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
       canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
     }
-    if (hasPicture && MirrorGrayLoop.pressing) performance.mark('mirror-gray:result-shown');
+    if (hasPicture && MirrorGrayLoop.pressing) {
+      // Only the latest stays, for a measure to read: one a press would pile up.
+      performance.clearMarks('mirror-gray:result-shown');
+      performance.mark('mirror-gray:result-shown');
+    }
+    MirrorGrayPictures.name(canvas, hasPicture);
     canvas.mirrorGrayHasPicture = hasPicture;
     MirrorGrayPictures.markPictureShown();
   },
