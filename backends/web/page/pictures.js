@@ -4,6 +4,7 @@ mergeInto(LibraryManager.library, {
   $MirrorGrayPictures: {
     pictureShown: false,
     observer: null,
+    announcing: null,
 
     redraw: function (canvas) {
       Module['_web_backend_redraw'](canvas.mirrorGrayFace);
@@ -69,16 +70,20 @@ mergeInto(LibraryManager.library, {
       if (canvas.getAttribute('aria-label') !== name) canvas.setAttribute('aria-label', name);
     },
 
-    // Said once by a screen reader, even where a press says what the one before said.
+    // Said once by a screen reader, even where a press says what the one before said: the
+    // region is emptied and the words come back a moment later. The latest press wins.
     announce: function (text) {
       var region = document.getElementById('announcement');
       if (!region) return;
+      clearTimeout(MirrorGrayPictures.announcing);
+      MirrorGrayPictures.announcing = null;
       if (region.textContent !== text) {
         region.textContent = text;
         return;
       }
       region.textContent = '';
-      setTimeout(function () {
+      MirrorGrayPictures.announcing = setTimeout(function () {
+        MirrorGrayPictures.announcing = null;
         region.textContent = text;
       }, 100);
     },

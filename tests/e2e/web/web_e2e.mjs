@@ -441,6 +441,8 @@ async function openPage(browser, viewport, capacity = 64) {
   });
   page.on('pageerror', (error) => errors.push(`uncaught: ${error.message}`));
   page.on('requestfailed', (request) => errors.push(`failed to load ${request.url()}`));
+  const requests = new Map();
+  page.on('request', (request) => requests.set(request.url(), (requests.get(request.url()) ?? 0) + 1));
   page.on('response', (response) => {
     if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
   });
@@ -450,6 +452,12 @@ async function openPage(browser, viewport, capacity = 64) {
     page,
     errors,
     checkNoErrors: () => check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`),
+    // Each of the site's files, the icons too, fetched once by a visit (not counting what a
+    // service worker fetches for itself).
+    checkFetchedOnce: () => {
+      const again = [...requests].filter(([, times]) => times > 1);
+      check(again.length === 0, `fetched more than once: ${again.map(([url, times]) => `${url} ${times} times`).join(', ')}`);
+    },
     close: () => context.close(),
   };
 }
@@ -693,6 +701,25 @@ async function checkKeys(session, table, expected, geometry) {
   await page.evaluate(() => ['before', 'after'].forEach((id) => document.getElementById(id).remove()));
 }
 
+// A double click on a button, and Ctrl+A on the page, select none of the captions.
+async function checkNothingSelected(page, table, geometry) {
+  const button = table.buttons.at(-1);
+  const point = buttonCentre(geometry, table, button);
+  const results = await resultsDrawn(page);
+  await page.mouse.click(point.x, point.y, { count: 2 });
+  await waitForResults(page, results + 2);
+  const afterDoubleClick = await page.evaluate(() => getSelection().toString());
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  const afterSelectAll = await page.evaluate(() => getSelection().toString());
+  for (const [what, selected] of [['a double click', afterDoubleClick], ['Ctrl+A', afterSelectAll]]) {
+    const captions = table.buttons.filter((b) => selected.includes(b.caption)).map((b) => b.caption);
+    check(captions.length === 0, `${what} selected ${captions.join(', ')}`);
+  }
+  await page.evaluate(() => getSelection().removeAllRanges());
+}
+
 async function desktopRun(browser, run, server, table, expected, figures, screenshotPath) {
   const session = await openPage(browser, { ...VIEWPORT, deviceScaleFactor: run.ratio });
   try {
@@ -720,7 +747,10 @@ async function desktopRun(browser, run, server, table, expected, figures, screen
       await page.keyboard.press(index++ % 2 === 0 ? ' ' : 'Enter');
       checkRing(await focusOf(page), true, `after a key on ${button.name}`);
     });
-    if (run.keys) await checkKeys(session, table, expected, geometry);
+    if (run.keys) {
+      await checkKeys(session, table, expected, geometry);
+      await checkNothingSelected(page, table, geometry);
+    }
     const clicks = await page.evaluate(() => window.mirrorGrayWatch.clicks);
     await checkPresses(session, table, expected, geometry, async (button) => {
       const point = buttonCentre(geometry, table, button);
@@ -732,6 +762,7 @@ async function desktopRun(browser, run, server, table, expected, figures, screen
     const delays = await clickDelays(page, clicks);
     figures.push(`${run.name}: click to result drawn ${delays.map((ms) => ms.toFixed(1)).join(', ')} ms`);
     session.checkNoErrors();
+    session.checkFetchedOnce();
   } finally {
     await session.close();
   }
