@@ -373,7 +373,7 @@ function onPath(program) {
   throw new Failure(`${program} is not on the PATH; tools/setup.sh installs it`);
 }
 
-async function start(name, args) {
+async function start(name, args, prefs) {
   const executablePath = onPath(BROWSERS[name]);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `mirror-gray-${name}-`));
   const options = { headless: true, executablePath, userDataDir: profile, protocolTimeout: 30000 };
@@ -384,6 +384,7 @@ async function start(name, args) {
     if (process.getuid?.() === 0) options.args.push('--no-sandbox');
   } else {
     options.browser = 'firefox';
+    options.extraPrefsFirefox = prefs;
   }
   const instance = await puppeteer.launch(options);
   return {
@@ -398,20 +399,23 @@ async function start(name, args) {
 // A browser by name, at any device pixel ratio. Chromium emulates a ratio by scaling what it laid
 // out in CSS pixels, which puts a canvas between device pixels where a screen of that ratio or a
 // zoom would not; so each ratio is a Chromium of its own, started at that scale factor as on
-// such a screen. Firefox sets the ratio of its page as a screen would.
-function launch(name) {
+// such a screen. Firefox sets the ratio of its page as a screen would; `dark` starts it in the
+// dark scheme, which its driver cannot switch to.
+function launch(name, { dark = false } = {}) {
   const started = new Map();
+  const prefs = dark ? { 'layout.css.prefers-color-scheme.content-override': 0 } : {};
   const at = (ratio) => {
     const key = name === 'chromium' ? ratio : 'any';
     if (!started.has(key)) {
       // A small window: at the largest factors a default one is a surface its screenshots hang on.
       started.set(key, start(name, name === 'chromium'
-        ? [`--force-device-scale-factor=${ratio}`, '--window-size=400,300'] : []));
+        ? [`--force-device-scale-factor=${ratio}`, '--window-size=400,300'] : [], prefs));
     }
     return started.get(key);
   };
   return {
     name,
+    scheme: dark ? 'dark' : 'light',
     at,
     // The viewport as the browser takes it: Chromium keeps the ratio it was started at.
     viewport: (viewport) => (name === 'chromium' ? { ...viewport, deviceScaleFactor: 0 } : viewport),
@@ -893,6 +897,13 @@ async function mediaOf(browser, page) {
 
 // ---- the viewports
 
+// Tab from the first button shows the ring on the second.
+async function checkRingByKeyboard(page, table, what) {
+  await page.evaluate((id) => document.getElementById(id).focus(), table.buttons[0].name);
+  await page.keyboard.press('Tab');
+  checkRing(await focusOf(page), true, what);
+}
+
 // One viewport of the table: laid out as it asks, every button pressed by touch or mouse,
 // axe-core and the contrasts in the light scheme and the dark before and after the presses.
 async function viewRun(browser, name, view, server, table, expected, screenshots) {
@@ -901,7 +912,9 @@ async function viewRun(browser, name, view, server, table, expected, screenshots
   try {
     const { page } = session;
     const geometry = await openProgram(session, server.url, table, expected, view);
-    const what = `${name} at ${view.width} x ${view.height}`;
+    const what = `${name} at ${view.width} x ${view.height} in the ${browser.scheme} scheme`;
+    check(await page.evaluate((scheme) => matchMedia(`(prefers-color-scheme: ${scheme})`).matches, browser.scheme),
+      `${what}: the page is not in that scheme`);
     await checkAxe(page, `${what} before a press`);
     await checkPresses(session, table, expected, geometry, async (button) => {
       const point = buttonCentre(geometry, table, button);
@@ -910,7 +923,8 @@ async function viewRun(browser, name, view, server, table, expected, screenshots
     });
     await checkAxe(page, `${what} after a press`);
     await checkBorders(page, table, what);
-    const schemes = ['light'];
+    await checkRingByKeyboard(page, table, what);
+    const schemes = [browser.scheme];
     const media = await mediaOf(browser, page);
     if (media && view.dark) {
       schemes.push('dark');
@@ -918,9 +932,7 @@ async function viewRun(browser, name, view, server, table, expected, screenshots
       check(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), 'no dark scheme');
       await checkAxe(page, `${what} in the dark scheme`);
       await checkBorders(page, table, `${what} in the dark scheme`);
-      await page.evaluate((id) => document.getElementById(id).focus(), table.buttons[0].name);
-      await page.keyboard.press('Tab');
-      checkRing(await focusOf(page), true, `${what} in the dark scheme`);
+      await checkRingByKeyboard(page, table, `${what} in the dark scheme`);
       const last = table.buttons.at(-1);
       await waitForImage(page, geometry.result, expected[last.transform], geometry.ratio, `${what} in the dark scheme`);
       if (screenshots) await page.screenshot({ path: path.join(screenshots, `${name}-${view.name}-dark.png`) });
@@ -934,7 +946,7 @@ async function viewRun(browser, name, view, server, table, expected, screenshots
       await media.emulate([]);
     }
     await media?.close();
-    if (screenshots) await page.screenshot({ path: path.join(screenshots, `${name}-${view.name}-light.png`) });
+    if (screenshots) await page.screenshot({ path: path.join(screenshots, `${name}-${view.name}-${browser.scheme}.png`) });
     session.checkNoErrors();
     const button = geometry.layout.boxes[table.buttons[0].name];
     const picture = geometry.layout.boxes[table.picture.name];
@@ -1198,6 +1210,17 @@ async function main(args) {
         }
         figures.push(await zoomRun(browser, site, table, expected));
         passed(`${name} at every zoom step`);
+        if (name === 'firefox') {
+          const dark = launch(name, { dark: true });
+          try {
+            for (const view of VIEWS.filter((v) => v.dark)) {
+              figures.push(await viewRun(dark, name, { ...view, touch: false }, site, table, expected, args.screenshots));
+              passed(`${name} ${view.name} in the dark scheme`);
+            }
+          } finally {
+            await dark.close();
+          }
+        }
         if (name === 'chromium') {
           await offlineRun(browser, args.site, table, expected);
           passed('chromium offline after one visit');
