@@ -5,6 +5,7 @@
 
 (function () {
   var root = document.documentElement;
+  root.dataset.started = '';
   var MODULE_SCRIPT = 'mirror-gray.js';
   var MODULE = 'mirror-gray.wasm';
   var BROWSERS = 'It runs in Chrome and Edge 97, Firefox 102 and Safari 16.4 or later.';

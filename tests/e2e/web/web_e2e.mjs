@@ -1209,6 +1209,9 @@ const FAILURES = [
   { name: "a server's policy without WebAssembly",
     server: { headers: { 'Content-Security-Policy': "default-src 'self'" } },
     says: /Content-Security-Policy that refuses WebAssembly.*must allow 'wasm-unsafe-eval'/ },
+  // No script of the page runs: the notice shows by the style sheet alone, once a load would be over.
+  { name: "the page's own script missing", server: { missing: 'start.js' }, started: false,
+    says: /could not start: its script start\.js did not load/ },
   // Firefox lets a page opened as a file load the files beside it.
   { name: 'the page opened as a file', file: true,
     says: /Opened as a file.*serve its folder from a web server.*\.\/serve.*any static web server/,
@@ -1217,11 +1220,19 @@ const FAILURES = [
 
 // The page of a program that cannot run: its reason and no other's, in words on the screen.
 async function checkFailureShown(page, failure) {
-  await page.waitForFunction(() => document.documentElement.dataset.program !== 'starting',
-    { timeout: WAIT_MS, polling: 20 });
+  const started = failure.started ?? true;
+  if (started) {
+    await page.waitForFunction(() => document.documentElement.dataset.program !== 'starting',
+      { timeout: WAIT_MS, polling: 20 });
+  } else {
+    await page.waitForFunction(
+      () => getComputedStyle(document.getElementById('not-started')).visibility === 'visible',
+      { timeout: 2 * WAIT_MS, polling: 100 });
+  }
   const { state, text } = await page.evaluate(() => ({
     state: document.documentElement.dataset.program, text: document.body.innerText.trim() }));
-  check(state === 'failed', `${failure.name}: the page says data-program="${state}", not "failed"`);
+  const failed = started ? 'failed' : 'starting';
+  check(state === failed, `${failure.name}: the page says data-program="${state}", not "${failed}"`);
   check(failure.says.test(text), `${failure.name}: the page says "${text}"`);
   const others = FAILURES.filter((other) => other !== failure && other.says.test(text));
   check(others.length === 0,
