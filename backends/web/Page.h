@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// The page's side of the web face, in page.js: the elements of a form and the loop. Elements are
-// known by the handles these functions hand out. Strings are UTF-8 and end with a zero byte.
+// The page's side of the web face, in page/*.js: the elements of a form and the loop. Elements
+// are known by the handles these functions hand out. Strings are UTF-8 and end with a zero byte.
 extern "C" {
 
 // A form's block, with the element id `name`, hidden until mirror_gray_run shows it.
