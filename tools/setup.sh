@@ -23,8 +23,9 @@ WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wi
                   libxfixes3:i386 libxcomposite1:i386 libxinerama1:i386 libxxf86vm1:i386 xvfb
                   fonts-nanum)
 # Packages that building the web version and running its portable tests under node need besides:
-# emscripten (which brings node), GoogleTest's sources, and Python for the local server.
-WEB_PACKAGES=(emscripten nodejs googletest python3)
+# emscripten (which brings node), GoogleTest's sources, brotli for the compressed copies of the
+# site's files, and Python for the local server.
+WEB_PACKAGES=(emscripten nodejs googletest brotli python3)
 # The benchmark's peers besides: OpenCV, which the program itself never uses.
 BENCH_PACKAGES=(libopencv-dev)
 # Packages that fuzzing the readers needs besides: clang with its libFuzzer runtime. The

@@ -1,48 +1,66 @@
-// Keeps the site's own files, so that after one visit the program opens without a network.
-// The network comes first, so that a visitor online always gets the site as it is now.
+// Keeps this build of the site, so that after one visit the program opens without a network, and
+// nothing more: a cache of its own named for the build, holding exactly the site's files. Other
+// addresses, in this folder or beside it, are left to the browser. Online every file comes from
+// the server as it is now, revalidated whatever its caching headers say, so that a new build runs
+// at the first reload after it is deployed; only without a network does the kept build answer.
+// The build writes the build's name and its files into the copy in the site.
 'use strict';
 
-var CACHE = 'mirror-gray';
-var FILES = [
-  './',
-  'index.html',
-  'page.css',
-  'start.js',
-  'mirror-gray.js',
-  'mirror-gray.wasm',
-  'manifest.webmanifest',
-  'icon.svg',
-  'icon-32.png',
-  'icon-192.png',
-  'icon-512.png',
-];
+var BUILD = '@MIRROR_GRAY_BUILD@';
+var FILES = '@MIRROR_GRAY_SITE_FILES@'.split(' ');
+var FOLDER = new URL('./', self.location).href;
+// An origin's caches are shared by every site on it: ours are named for the folder as well.
+var CACHE_PREFIX = 'mirror-gray ' + FOLDER + ' ';
+var CACHE = CACHE_PREFIX + BUILD;
+// Before caches were named for the build, the one cache had this name.
+var UNNAMED_CACHE = 'mirror-gray';
+var SITE = ['./'].concat(FILES).map(function (file) {
+  return new URL(file, FOLDER).href;
+});
+
+function isSiteFile(address) {
+  var url = new URL(address);
+  url.search = '';
+  url.hash = '';
+  return SITE.indexOf(url.href) >= 0;
+}
+
+// The file as the server has it now: the browser's HTTP cache only where the server confirms it.
+function fromServer(request) {
+  return fetch(request, { cache: 'no-cache' });
+}
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES);
+    return cache.addAll(SITE.map(function (address) {
+      return new Request(address, { cache: 'no-cache' });
+    }));
   }).then(function () {
     return self.skipWaiting();
   }));
 });
 
 self.addEventListener('activate', function (event) {
-  event.waitUntil(self.clients.claim());
+  event.waitUntil(caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (name) {
+      return name !== CACHE && (name.indexOf(CACHE_PREFIX) === 0 || name === UNNAMED_CACHE);
+    }).map(function (name) {
+      return caches.delete(name);
+    }));
+  }).then(function () {
+    return self.clients.claim();
+  }));
 });
 
 self.addEventListener('fetch', function (event) {
   var request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(fetch(request).then(function (response) {
-    if (response.ok) {
-      var copy = response.clone();
-      caches.open(CACHE).then(function (cache) {
-        return cache.put(request, copy);
-      });
-    }
-    return response;
-  }).catch(function () {
-    return caches.match(request, { ignoreSearch: true }).then(function (cached) {
-      return cached || Response.error();
+  if (request.method !== 'GET' || !isSiteFile(request.url)) return;
+  event.respondWith(fromServer(request).catch(function (offline) {
+    return caches.open(CACHE).then(function (cache) {
+      return cache.match(request, { ignoreSearch: true });
+    }).then(function (kept) {
+      if (!kept) throw offline;
+      return kept;
     });
   }));
 });

@@ -7,7 +7,11 @@
 // picture, an empty result area before the first press, each button's exact result, the tab order
 // and Space and Enter, the first button focused at load, the title, and no console error. Then a
 // failing handler (the test build's failure injection), a phone-sized viewport with touch, and a
-// reload with the network cut. It prints the figures of the run; they are reported, not held to.
+// reload with the network cut. Then a table of the ways the program cannot run, each of whose
+// pages must give its reason in words; a new build deployed behind long cache lifetimes, running
+// at the first reload, with the service worker keeping to the site's files; and the page through
+// ./serve's server, which sends the build's compressed copies. It prints the figures of the run;
+// they are reported, not held to.
 //
 // Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE PICTURE_BMP [--screenshot PNG]
 //                    [--clicks N]
@@ -16,12 +20,12 @@
 // adds a run of N clicks in Chromium at ratio 2 (the test build) for the click figures, and
 // checks that the memory does not grow over them.
 
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 
 import puppeteer from 'puppeteer-core';
@@ -230,7 +234,12 @@ function centre(box) {
 
 // ---- a session: a served folder, a browser, a page with its console watched
 
-function serve(folder) {
+// A static server of `folder` on the loopback. Its answers carry a Last-Modified and an ETag from
+// the file's time and size, as nginx makes them, and a request whose validators still match gets a
+// 304. `cacheFor` seconds lets the browser keep each answer without asking (revalidated always
+// where it is not given); `missing` names a file answered with a 404 as if it were not there; and
+// `headers` go with every answer.
+function serve(folder, { cacheFor = null, missing = null, headers = {} } = {}) {
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
     '.mjs': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
@@ -244,13 +253,24 @@ function serve(folder) {
     const url = new URL(request.url, 'http://127.0.0.1');
     let file = path.join(root, decodeURIComponent(url.pathname));
     if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile() ||
+        path.basename(file) === missing) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-                              'Cache-Control': 'no-cache' });
-    fs.createReadStream(file).pipe(response);
+    const { mtime, size } = fs.statSync(file);
+    const modified = new Date(Math.floor(mtime.getTime() / 1000) * 1000);
+    const tag = `"${Math.floor(mtime.getTime() / 1000).toString(16)}-${size.toString(16)}"`;
+    const since = Date.parse(request.headers['if-modified-since'] ?? '');
+    const unchanged = request.headers['if-none-match'] !== undefined ?
+      request.headers['if-none-match'].split(',').some((t) => t.trim() === tag) :
+      modified.getTime() <= since;
+    response.writeHead(unchanged ? 304 : 200, {
+      'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+      'Cache-Control': cacheFor === null ? 'no-cache' : `max-age=${cacheFor}`,
+      'Last-Modified': modified.toUTCString(), ETag: tag, ...headers });
+    if (unchanged) response.end();
+    else fs.createReadStream(file).pipe(response);
   });
   server.on('connection', (socket) => {
     sockets.add(socket);
@@ -279,17 +299,19 @@ function onPath(program) {
   throw new Failure(`${program} is not on the PATH; tools/setup.sh installs it`);
 }
 
-async function launch(browser) {
+// `args` go to Chromium's command line, `prefs` into Firefox's preferences.
+async function launch(browser, { args = [], prefs = {} } = {}) {
   const executablePath = onPath(BROWSERS[browser]);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `mirror-gray-${browser}-`));
   const options = { headless: true, executablePath, userDataDir: profile, protocolTimeout: 30000 };
   if (browser === 'chromium') {
     options.args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'];
+      '--disable-component-update', '--disable-sync', ...args];
     // Chromium's sandbox refuses to start as root; as any other user it stays on.
     if (process.getuid?.() === 0) options.args.push('--no-sandbox');
   } else {
     options.browser = 'firefox';
+    options.extraPrefsFirefox = prefs;
   }
   const instance = await puppeteer.launch(options);
   return {
@@ -613,14 +635,293 @@ async function clicksRun(browser, server, table, expected, count, figures) {
 function siteSize(folder) {
   let raw = 0;
   let gzipped = 0;
+  let sent = 0;
   for (const entry of fs.readdirSync(folder, { recursive: true })) {
     const file = path.join(folder, entry);
-    if (!fs.statSync(file).isFile()) continue;
+    if (!fs.statSync(file).isFile() || /\.(gz|br)$/.test(entry)) continue;
     const bytes = fs.readFileSync(file);
     raw += bytes.length;
     gzipped += zlib.gzipSync(bytes, { level: 9 }).length;
+    sent += fs.existsSync(`${file}.br`) ? fs.statSync(`${file}.br`).size : bytes.length;
   }
-  return `site: ${(raw / 1024).toFixed(1)} KiB, ${(gzipped / 1024).toFixed(1)} KiB gzipped file by file`;
+  const kib = (bytes) => (bytes / 1024).toFixed(1);
+  return `site: ${kib(raw)} KiB, ${kib(gzipped)} KiB gzipped file by file, ${kib(sent)} KiB as ` +
+         'sent to a browser that takes the .br copies';
+}
+
+// ---- when the program cannot run
+
+// Each way the program can be kept from running, and the words that give its reason on the page:
+// a browser launched with WebAssembly or its SIMD off, a server that lacks one of the site's files
+// or sends a policy of its own, the page opened as a file. `browsers` names the browsers that can
+// be put in the case, each with its launch (both in their usual one where it is not given); one
+// whose entry says `runs` runs the program in that case instead.
+const FAILURES = [
+  { name: 'no WebAssembly', says: /needs WebAssembly, which this browser does not offer/,
+    browsers: { chromium: { args: ['--js-flags=--jitless'] },
+                firefox: { prefs: { 'javascript.options.wasm': false } } } },
+  // V8 has WebAssembly SIMD only on processors with SSE4.1; Firefox has no switch for it.
+  { name: 'WebAssembly without SIMD', says: /needs WebAssembly SIMD, which this browser does not offer/,
+    browsers: { chromium: { args: ['--js-flags=--no-enable-sse4-1'] } } },
+  { name: 'the module missing', server: { missing: 'mirror-gray.wasm' },
+    says: /could not load its file mirror-gray\.wasm: the server answered HTTP 404 Not Found/ },
+  { name: "the module's script missing", server: { missing: 'mirror-gray.js' },
+    says: /could not load its file mirror-gray\.js: the server answered HTTP 404 Not Found/ },
+  { name: "a server's policy without WebAssembly",
+    server: { headers: { 'Content-Security-Policy': "default-src 'self'" } },
+    says: /Content-Security-Policy that refuses WebAssembly.*must allow 'wasm-unsafe-eval'/ },
+  // Firefox lets a page opened as a file load the files beside it.
+  { name: 'the page opened as a file', file: true,
+    says: /Opened as a file.*serve its folder from a web server.*\.\/serve.*any static web server/,
+    browsers: { chromium: {}, firefox: { runs: true } } },
+];
+
+// The page of a program that cannot run: its reason and no other's, in words on the screen.
+async function checkFailureShown(page, failure) {
+  await page.waitForFunction(() => document.documentElement.dataset.program !== 'starting',
+    { timeout: WAIT_MS, polling: 20 });
+  const { state, text } = await page.evaluate(() => ({
+    state: document.documentElement.dataset.program, text: document.body.innerText.trim() }));
+  check(state === 'failed', `${failure.name}: the page says data-program="${state}", not "failed"`);
+  check(failure.says.test(text), `${failure.name}: the page says "${text}"`);
+  const others = FAILURES.filter((other) => other !== failure && other.says.test(text));
+  check(others.length === 0,
+    `${failure.name}: the page gives the reason of ${others.map((o) => o.name).join(', ')}: "${text}"`);
+  const shot = await screen(page);
+  const background = pixelAt(shot, 0, 0).join();
+  let inked = 0;
+  for (let y = 0; y < shot.height; y += 2) {
+    for (let x = 0; x < shot.width; x += 2) inked += pixelAt(shot, x, y).join() !== background;
+  }
+  check(inked > 100, `${failure.name}: the screen is blank`);
+}
+
+async function failuresRun(name, browser, folder) {
+  for (const failure of FAILURES) {
+    const how = failure.browsers ? failure.browsers[name] : {};
+    if (!how) continue;
+    const launched = how.args || how.prefs ? await launch(name, how) : null;
+    const server = failure.file ? null : await serve(folder, failure.server);
+    const session = await openPage(launched ?? browser, { ...VIEWPORT, deviceScaleFactor: 1 });
+    try {
+      const url = server ? server.url : pathToFileURL(path.join(folder, 'index.html')).href;
+      await session.page.goto(url, { waitUntil: 'load' });
+      if (how.runs) await waitForProgram(session.page);
+      else await checkFailureShown(session.page, failure);
+    } finally {
+      await session.close();
+      await server?.close();
+      await launched?.close();
+    }
+  }
+}
+
+// ---- a new build, and the service worker's reach
+
+const YEAR_S = 365 * 24 * 3600;
+const DAY_MS = 24 * 3600 * 1000;
+
+// The build that a site's service worker is named for.
+function buildOf(site) {
+  const worker = fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8');
+  const build = /var BUILD = '([0-9a-f]+)'/.exec(worker);
+  check(build, `${site}/service-worker.js names no build`);
+  return build[1];
+}
+
+// The addresses a browser loads of the site at `url`: all that its service worker is to keep.
+function siteAddresses(site, url) {
+  const files = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name) &&
+                                                      name !== 'service-worker.js');
+  return ['', ...files].map((name) => new URL(name, url).href).sort();
+}
+
+// Copies a build's site into `folder` as a deployment does, each file modified `days` days ago.
+function deploy(site, folder, days) {
+  fs.rmSync(folder, { recursive: true, force: true });
+  fs.mkdirSync(folder, { recursive: true });
+  const time = new Date(Date.now() - days * DAY_MS);
+  for (const name of fs.readdirSync(site)) {
+    fs.copyFileSync(path.join(site, name), path.join(folder, name));
+    fs.utimesSync(path.join(folder, name), time, time);
+  }
+}
+
+// Waits until the origin's only cache is named for `build` and holds exactly `addresses`.
+async function waitForCache(page, build, addresses, what) {
+  const deadline = Date.now() + WAIT_MS;
+  for (;;) {
+    const held = await page.evaluate(async () => {
+      const kept = {};
+      for (const name of await caches.keys()) {
+        kept[name] = (await (await caches.open(name)).keys()).map((request) => request.url).sort();
+      }
+      return kept;
+    });
+    const names = Object.keys(held);
+    const kept = held[names.find((name) => name.includes(build))] ?? [];
+    const lacking = addresses.filter((address) => !kept.includes(address));
+    const besides = kept.filter((address) => !addresses.includes(address));
+    if (names.length === 1 && kept.length > 0 && lacking.length + besides.length === 0) return;
+    if (Date.now() > deadline) {
+      throw new Failure(`${what}: the caches are ${JSON.stringify(names)}, not one for build ${build}` +
+                        `; it lacks ${JSON.stringify(lacking)} and holds besides ${JSON.stringify(besides)}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Only the test build has the test's seams: which of the two builds the page runs.
+async function runsTestBuild(page) {
+  return page.evaluate(() => typeof window.mirrorGrayTest?.memoryBytes === 'function' &&
+                             window.mirrorGrayTest.memoryBytes() > 0);
+}
+
+// A host that lets the browser keep every file for a year, the site in a folder of it and another
+// site's page beside it. Deployed with files 60 days old, visited, then a new build with files 30
+// days old: one reload runs the new build, whose service worker takes over with a cache of its
+// own in place of the old build's. The worker keeps to the site's files: neither a file in its
+// folder that is not the site's, nor the page beside it, is kept, and that page is not under it.
+// With the host gone, the new build opens from the cache.
+async function updateRun(browser, old, next, table, expected) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'mirror-gray-host-'));
+  const folder = path.join(root, 'mirror-gray');
+  fs.mkdirSync(path.join(root, 'other'));
+  fs.writeFileSync(path.join(root, 'other', 'page.html'),
+    '<!DOCTYPE html>\n<title>Another site</title>\n<link rel="icon" href="data:,">\n' +
+    '<p>Another site on the same host.</p>\n');
+  deploy(old, folder, 60);
+  const host = await serve(root, { cacheFor: YEAR_S });
+  const url = new URL('mirror-gray/', host.url).href;
+  const session = await openPage(browser, { ...VIEWPORT, deviceScaleFactor: 1 });
+  try {
+    const { page } = session;
+    await openProgram(session, url, table, expected);
+    check(!(await runsTestBuild(page)), 'the first build deployed is the test build');
+    await waitForCache(page, buildOf(old), siteAddresses(old, url), 'after the first visit');
+
+    deploy(next, folder, 30);
+    fs.writeFileSync(path.join(folder, 'notes.txt'), 'In the folder, not a file of the site.\n');
+    await page.reload({ waitUntil: 'load' });
+    await waitForProgram(page);
+    check(await runsTestBuild(page), 'one reload after the new build was deployed runs the old one');
+    await waitForCache(page, buildOf(next), siteAddresses(next, url), 'after the new build');
+
+    const notes = await page.evaluate(async () => {
+      await (await fetch('notes.txt')).text();
+      return (await caches.match('notes.txt')) !== undefined;
+    });
+    check(!notes, 'the service worker kept notes.txt, which is not a file of the site');
+    await page.goto(new URL('other/page.html', host.url).href, { waitUntil: 'load' });
+    const beside = await page.evaluate(async () => ({
+      controlled: navigator.serviceWorker.controller !== null,
+      kept: (await caches.match(location.href)) !== undefined }));
+    check(!beside.controlled, 'the page beside the site is under its service worker');
+    check(!beside.kept, 'the service worker kept the page beside the site');
+
+    await host.close();
+    const geometry = await openProgram(session, url, table, expected);
+    check(await runsTestBuild(page), 'without the host the old build opened');
+    await checkPresses(session, table, expected, geometry, async (button) => {
+      const point = buttonCentre(geometry, table, button);
+      await page.mouse.click(point.x, point.y);
+    }, [table.buttons[0]]);
+    session.checkNoErrors();
+  } finally {
+    await session.close();
+    await host.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+// ---- ./serve's server
+
+const SERVE_SCRIPT = path.join(HERE, '..', '..', '..', 'tools', 'serve.py');
+// The files a server compresses, by their names' ends; the build writes a .gz and a .br of each.
+const COMPRESSED = ['.html', '.css', '.js', '.wasm', '.webmanifest', '.svg'];
+// What the server is to send for what a client accepts.
+const ENCODINGS = [
+  { accept: 'gzip, deflate, br, zstd', coding: 'br' },
+  { accept: 'gzip, deflate', coding: 'gzip' },
+  { accept: 'br;q=0, gzip;q=0.5', coding: 'gzip' },
+  { accept: '*', coding: 'br' },
+  { accept: 'identity', coding: null },
+  { accept: null, coding: null },
+];
+
+function startServeScript(folder) {
+  const child = spawn('python3', [SERVE_SCRIPT, folder, '--port', '0'],
+    { stdio: ['ignore', 'pipe', 'ignore'] });
+  return new Promise((resolve, reject) => {
+    let said = '';
+    child.stdout.on('data', (chunk) => {
+      said += chunk;
+      const url = /http:\/\/127\.0\.0\.1:\d+\//.exec(said);
+      if (url) resolve({ url: url[0], close: () => child.kill() });
+    });
+    child.on('exit', (code) => reject(new Failure(`tools/serve.py ended (${code}) before it listened`)));
+  });
+}
+
+function get(url, headers) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers,
+                                         body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+// Each file that a server compresses, as each client asks for it: compressed as the client
+// accepts, the same bytes once decoded; then revalidated, and the page's policy as a header.
+async function checkServeScript(site, server) {
+  const names = fs.readdirSync(site).filter((name) => COMPRESSED.includes(path.extname(name)));
+  for (const name of names) {
+    const original = fs.readFileSync(path.join(site, name));
+    for (const { accept, coding } of ENCODINGS) {
+      const answer = await get(new URL(name, server.url), accept ? { 'Accept-Encoding': accept } : {});
+      const sent = answer.headers['content-encoding'] ?? null;
+      check(answer.status === 200 && sent === coding,
+        `${name} for "${accept}": ${answer.status}, encoded ${sent}, not ${coding}`);
+      const decoded = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync }[coding]?.(answer.body) ??
+                      answer.body;
+      check(decoded.equals(original), `${name} for "${accept}" is not the file once decoded`);
+      check(/accept-encoding/i.test(answer.headers.vary ?? ''), `${name} is sent without Vary`);
+    }
+  }
+  const page = await get(server.url, {});
+  check(page.headers['cache-control'] === 'no-cache' && page.headers.etag, 'the page is sent to be kept without revalidation');
+  const again = await get(server.url, { 'If-None-Match': page.headers.etag });
+  check(again.status === 304, `the page revalidated is answered ${again.status}, not 304`);
+  const policy = /http-equiv="Content-Security-Policy" content="([^"]+)"/.exec(page.body.toString());
+  check(policy && page.headers['content-security-policy'] === policy[1],
+    `the policy header is "${page.headers['content-security-policy']}", not the page's own`);
+  for (const [name, type] of [['mirror-gray.wasm', 'application/wasm'],
+    ['manifest.webmanifest', 'application/manifest+json']]) {
+    const answer = await get(new URL(name, server.url), {});
+    check(answer.headers['content-type'] === type, `${name} is sent as ${answer.headers['content-type']}`);
+  }
+}
+
+// The page through ./serve's server: the module sent compressed, as each browser accepts it.
+async function servedRun(browser, server, table, expected) {
+  const session = await openPage(browser, { ...VIEWPORT, deviceScaleFactor: 1 });
+  try {
+    const { page } = session;
+    let moduleCoding = 'not loaded';
+    page.on('response', (response) => {
+      if (response.url().endsWith('.wasm')) moduleCoding = response.headers()['content-encoding'];
+    });
+    await openProgram(session, server.url, table, expected);
+    check(moduleCoding === 'br' || moduleCoding === 'gzip',
+      `the module came encoded ${moduleCoding}, not compressed`);
+    session.checkNoErrors();
+    return moduleCoding;
+  } finally {
+    await session.close();
+  }
 }
 
 // ---- the whole test
@@ -651,7 +952,10 @@ async function main(args) {
   const figures = [siteSize(args.site)];
   const site = await serve(args.site);
   const siteTest = await serve(args.siteTest);
+  const served = await startServeScript(args.site);
   try {
+    await checkServeScript(args.site, served);
+    passed('tools/serve.py: each compressed file as each client accepts it');
     for (const name of Object.keys(BROWSERS)) {
       const browser = await launch(name);
       try {
@@ -663,6 +967,13 @@ async function main(args) {
         }
         await failureRun(browser, siteTest, table, expected);
         passed(`${name}: a failing handler's dialog, then the next press`);
+        await failuresRun(name, browser, args.site);
+        passed(`${name}: why the program cannot run, case by case`);
+        await updateRun(browser, args.site, args.siteTest, table, expected);
+        passed(`${name}: a new build at the first reload; the service worker keeps to the site`);
+        figures.push(`${name} through tools/serve.py: the module sent ` +
+                     `${await servedRun(browser, served, table, expected)}`);
+        passed(`${name} through tools/serve.py`);
         if (name === 'chromium') {
           figures.push(await phoneRun(browser, site, table, expected));
           passed('chromium on a 390 x 844 phone at ratio 3, by touch');
@@ -680,6 +991,7 @@ async function main(args) {
   } finally {
     await site.close();
     await siteTest.close();
+    served.close();
   }
   for (const figure of figures) console.log(`figure ${figure}`);
 }
