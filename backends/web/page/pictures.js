@@ -57,6 +57,13 @@ mergeInto(LibraryManager.library, {
               Math.round(rect.bottom * ratio) - Math.round(rect.top * ratio)];
     },
 
+    // After either way of drawing.
+    drawn: function (canvas, hasPicture) {
+      if (hasPicture && MirrorGrayLoop.pressing) performance.mark('mirror-gray:result-shown');
+      canvas.mirrorGrayHasPicture = hasPicture;
+      MirrorGrayPictures.markPictureShown();
+    },
+
     // The first picture on the screen, once the form is shown.
     markPictureShown: function () {
       if (MirrorGrayPictures.pictureShown || !MirrorGrayLoop.running) return;
@@ -79,7 +86,7 @@ mergeInto(LibraryManager.library, {
     return MirrorGrayPictures.deviceSize(MirrorGrayElements.elements[handle])[1];
   },
 
-  mirror_gray_draw__deps: ['$MirrorGrayElements', '$MirrorGrayPictures', '$MirrorGrayLoop'],
+  mirror_gray_draw__deps: ['$MirrorGrayElements', '$MirrorGrayPictures'],
   mirror_gray_draw: function (handle, rgba, width, height, hasPicture) {
     var canvas = MirrorGrayElements.elements[handle];
     if (canvas.width !== width) canvas.width = width;
@@ -88,8 +95,6 @@ mergeInto(LibraryManager.library, {
       var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
       canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
     }
-    if (hasPicture && MirrorGrayLoop.pressing) performance.mark('mirror-gray:result-shown');
-    canvas.mirrorGrayHasPicture = hasPicture;
-    MirrorGrayPictures.markPictureShown();
+    MirrorGrayPictures.drawn(canvas, hasPicture);
   },
 });

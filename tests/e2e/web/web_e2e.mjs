@@ -45,9 +45,12 @@ const RESULT_SHOWN = 'mirror-gray:result-shown';
 // canvas's top falls on a whole device pixel, as the page's layout has it; at a half one (top 33
 // CSS px) they show the rows from some way down one source row off, where Chromium blends the
 // top row only.
+// Chromium fills the canvases on its GPU (WebGL2, here SwiftShader's), and in one run as where
+// WebGL2 is missing; headless Firefox offers no WebGL2.
 const RUNS = [
   { browser: 'chromium', ratio: 1 },
   { browser: 'chromium', ratio: 1.5 },
+  { browser: 'chromium', ratio: 1.5, webgl: false },
   { browser: 'chromium', ratio: 2 },
   { browser: 'firefox', ratio: 1 },
   { browser: 'firefox', ratio: 1.5 },
@@ -305,8 +308,8 @@ async function launch(browser, { args = [], prefs = {} } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `mirror-gray-${browser}-`));
   const options = { headless: true, executablePath, userDataDir: profile, protocolTimeout: 30000 };
   if (browser === 'chromium') {
-    options.args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', ...args];
+    options.args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', ...args];
     // Chromium's sandbox refuses to start as root; as any other user it stays on.
     if (process.getuid?.() === 0) options.args.push('--no-sandbox');
   } else {
@@ -431,11 +434,31 @@ function buttonCentre(geometry, table, button) {
            y: picture.top + (top - table.picture.bounds[1] + height / 2) * scale };
 }
 
+// How the canvas `id` is filled: on the GPU (WebGL2) or in 2D. Asked only of a canvas that has
+// been drawn, as the question gives one without a context a WebGL2 one.
+async function drawingOf(page, id) {
+  return page.evaluate((canvas) => (document.getElementById(canvas).getContext('webgl2') ? 'WebGL2' : '2D'), id);
+}
+
 async function desktopRun(browser, run, server, table, expected, figures, screenshotPath) {
   const session = await openPage(browser, { ...VIEWPORT, deviceScaleFactor: run.ratio });
   try {
     const { page } = session;
+    if (run.webgl === false) {
+      await page.evaluateOnNewDocument(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...options) {
+          return type === 'webgl2' ? null : getContext.call(this, type, ...options);
+        };
+      });
+    }
     const geometry = await openProgram(session, server.url, table, expected);
+    const drawing = await drawingOf(page, table.picture.name);
+    figures.push(`${run.name}: the pictures drawn in ${drawing}`);
+    if (run.browser === 'chromium') {
+      const wanted = run.webgl === false ? '2D' : 'WebGL2';
+      check(drawing === wanted, `${table.picture.name} is drawn in ${drawing}, not ${wanted}`);
+    }
     const shownAt = (await marks(page, PICTURE_SHOWN))[0];
     figures.push(`${run.name}: picture drawn ${shownAt.toFixed(0)} ms after navigation`);
     check(geometry.formScale === 1, `the form is scaled by ${geometry.formScale} where it fits`);
@@ -960,7 +983,7 @@ async function main(args) {
       const browser = await launch(name);
       try {
         for (const run of RUNS.filter((r) => r.browser === name)) {
-          run.name = `${name} at ${run.ratio}`;
+          run.name = `${name} at ${run.ratio}${run.webgl === false ? ' without WebGL2' : ''}`;
           await desktopRun(browser, run, site, table, expected, figures,
             name === 'chromium' && run.ratio === 1 ? args.screenshot : null);
           passed(run.name);
