@@ -1,8 +1,9 @@
 // The pictures' canvases filled on the GPU: the picture goes up at its own size, with the picture
 // column and row of each device column and row, and a shader fetches each device pixel's texel
 // from them, never a blend. The processor then fills no device pixels and copies none to the
-// canvas, which on a phone at ratio 3 are nine times the picture's. A canvas decides once, at its
-// first picture, and keeps the 2D way where WebGL2 is missing.
+// canvas, which on a phone at ratio 3 are nine times the picture's. A canvas that starts empty,
+// as a result area does, makes its context once start-up is over; one that starts with a
+// picture, or finds no WebGL2, draws in 2D for good.
 mergeInto(LibraryManager.library, {
   $MirrorGrayWebGL__deps: ['$MirrorGrayPictures'],
   $MirrorGrayWebGL: {
@@ -56,6 +57,18 @@ mergeInto(LibraryManager.library, {
         }
       }
       return canvas.mirrorGrayWebGL;
+    },
+
+    // An empty area's context, made once the frames of start-up are out, so that the first press
+    // does not wait for the shader.
+    prepareLater: function (canvas) {
+      if (canvas.mirrorGrayWebGLPreparing) return;
+      canvas.mirrorGrayWebGLPreparing = true;
+      requestAnimationFrame(function () {
+        setTimeout(function () {
+          if (canvas.isConnected) MirrorGrayWebGL.stateOf(canvas);
+        }, 0);
+      });
     },
 
     compile: function (gl, type, source) {
@@ -139,9 +152,13 @@ mergeInto(LibraryManager.library, {
   mirror_gray_canvas_scales__deps: ['$MirrorGrayElements', '$MirrorGrayWebGL'],
   mirror_gray_canvas_scales: function (handle, hasPicture) {
     var canvas = MirrorGrayElements.elements[handle];
-    // An empty area needs no context: a canvas given its size is transparent.
-    if (!hasPicture && canvas.mirrorGrayWebGL === undefined) return 1;
-    return MirrorGrayWebGL.stateOf(canvas) ? 1 : 0;
+    if (canvas.mirrorGrayWebGL === undefined) {
+      // An empty area needs no context yet: a canvas given its size is transparent. A picture
+      // that comes first is drawn in 2D, sooner than a context and its shader are ready.
+      if (!hasPicture) return 1;
+      canvas.mirrorGrayWebGL = null;
+    }
+    return canvas.mirrorGrayWebGL ? 1 : 0;
   },
 
   mirror_gray_draw_scaled__deps: ['$MirrorGrayElements', '$MirrorGrayPictures', '$MirrorGrayWebGL'],
@@ -149,6 +166,7 @@ mergeInto(LibraryManager.library, {
                                      deviceWidth, deviceHeight, hasPicture) {
     var canvas = MirrorGrayElements.elements[handle];
     var state = hasPicture || canvas.mirrorGrayWebGL ? MirrorGrayWebGL.stateOf(canvas) : null;
+    if (!state) MirrorGrayWebGL.prepareLater(canvas);
     var gl = state && state.gl;
     if (canvas.width !== deviceWidth) canvas.width = deviceWidth;
     if (canvas.height !== deviceHeight) canvas.height = deviceHeight;

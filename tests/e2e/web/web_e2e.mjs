@@ -440,6 +440,16 @@ async function drawingOf(page, id) {
   return page.evaluate((canvas) => (document.getElementById(canvas).getContext('webgl2') ? 'WebGL2' : '2D'), id);
 }
 
+// The result area, which every press draws, fills its device pixels on the GPU in Chromium (the
+// picture beside it is drawn once, in 2D, at start-up).
+async function checkResultDrawing(page, run, table, figures) {
+  const drawing = await drawingOf(page, table.result.name);
+  figures.push(`${run.name}: results drawn in ${drawing}`);
+  if (run.browser !== 'chromium') return;
+  const wanted = run.webgl === false ? '2D' : 'WebGL2';
+  check(drawing === wanted, `${table.result.name} is drawn in ${drawing}, not ${wanted}`);
+}
+
 async function desktopRun(browser, run, server, table, expected, figures, screenshotPath) {
   const session = await openPage(browser, { ...VIEWPORT, deviceScaleFactor: run.ratio });
   try {
@@ -453,12 +463,6 @@ async function desktopRun(browser, run, server, table, expected, figures, screen
       });
     }
     const geometry = await openProgram(session, server.url, table, expected);
-    const drawing = await drawingOf(page, table.picture.name);
-    figures.push(`${run.name}: the pictures drawn in ${drawing}`);
-    if (run.browser === 'chromium') {
-      const wanted = run.webgl === false ? '2D' : 'WebGL2';
-      check(drawing === wanted, `${table.picture.name} is drawn in ${drawing}, not ${wanted}`);
-    }
     const shownAt = (await marks(page, PICTURE_SHOWN))[0];
     figures.push(`${run.name}: picture drawn ${shownAt.toFixed(0)} ms after navigation`);
     check(geometry.formScale === 1, `the form is scaled by ${geometry.formScale} where it fits`);
@@ -499,6 +503,7 @@ async function desktopRun(browser, run, server, table, expected, figures, screen
     const drawn = (await marks(page, RESULT_SHOWN)).slice(results);
     const delays = clicks.map((at, i) => drawn[i] - at);
     figures.push(`${run.name}: click to result drawn ${delays.map((ms) => ms.toFixed(1)).join(', ')} ms`);
+    await checkResultDrawing(page, run, table, figures);
     session.checkNoErrors();
   } finally {
     await session.close();
