@@ -118,7 +118,13 @@ function serve(folder, extra = {}) {
 
 // ---- what the page shows when, recorded from inside it
 
-function instrument() {
+function instrument(hideWebGL) {
+  if (hideWebGL) {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' || type === 'webgl' ? null : getContext.call(this, type, ...rest);
+    };
+  }
   const drawnAt = new Map();
   const bench = { pictureFrame: null, input: null, presses: [] };
   window.mirrorGrayBench = bench;
@@ -187,7 +193,7 @@ async function launch() {
 }
 
 // A fresh context (no cache), the page loaded and its picture on the screen.
-async function open(browser, url, viewport, throttling = 1) {
+async function open(browser, { url, hideWebGL }, viewport, throttling = 1) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
@@ -197,7 +203,7 @@ async function open(browser, url, viewport, throttling = 1) {
     const session = await page.createCDPSession();
     await session.send('Emulation.setCPUThrottlingRate', { rate: throttling });
   }
-  await page.evaluateOnNewDocument(instrument);
+  await page.evaluateOnNewDocument(instrument, hideWebGL);
   await page.goto(url, { waitUntil: 'load' });
   try {
     await page.waitForFunction(() => window.mirrorGrayBench.pictureFrame !== null,
@@ -242,11 +248,11 @@ const ms = (value) => `${value.toFixed(1)} ms`;
 
 async function desktopRounds(browser, pages, rounds, clicks) {
   const times = Object.fromEntries(Object.keys(pages).map((name) => [name,
-    { picture: [], ...Object.fromEntries(BUTTONS.map((button) => [button, []])) }]));
+    { picture: [], work: [], ...Object.fromEntries(BUTTONS.map((button) => [button, []])) }]));
   for (let round = 0; round < rounds; round++) {
-    // Each round in the other order, so that neither always comes first.
+    // Each round in another order, so that none always comes first.
     const order = Object.keys(pages);
-    if (round % 2 === 1) order.reverse();
+    for (let turn = 0; turn < round % order.length; turn++) order.push(order.shift());
     for (const name of order) {
       const opened = await open(browser, pages[name], DESKTOP);
       try {
@@ -255,6 +261,7 @@ async function desktopRounds(browser, pages, rounds, clicks) {
           for (const button of BUTTONS) {
             const shown = await press(opened.page, button, false);
             times[name][button].push(shown.frame - shown.input);
+            times[name].work.push(shown.drawn - shown.handled);
           }
         }
       } finally {
@@ -336,17 +343,18 @@ async function main(options) {
   const chromium = await launch();
   try {
     console.log(`Chromium ${await chromium.browser.version()}`);
-    const pages = { page: site.url, peer: peer.url };
+    // The page as it runs, and as it runs where WebGL2 is missing.
+    const pages = { page: { url: site.url }, 'page 2D': { url: site.url, hideWebGL: true }, peer: { url: peer.url } };
     const times = await desktopRounds(chromium.browser, pages, options.rounds, options.clicks);
     console.log(`\nAt ratio 2, medians of ${options.rounds} interleaved rounds (${options.clicks} clicks ` +
                 'of each button a round), to the frame that shows it:');
-    console.log('                          page      peer   page/peer');
-    for (const what of ['picture', ...BUTTONS]) {
-      const ours = median(times.page[what]);
-      const theirs = median(times.peer[what]);
-      const label = what === 'picture' ? 'navigation to picture' : `click on ${what}`;
-      console.log(`${label.padEnd(22)} ${ms(ours).padStart(9)} ${ms(theirs).padStart(9)} ` +
-                  `${(ours / theirs).toFixed(2).padStart(8)}`);
+    console.log(`${''.padEnd(22)} ${Object.keys(pages).map((name) => name.padStart(9)).join(' ')}  page/peer`);
+    const labels = { picture: 'navigation to picture', work: "click handler to drawn" };
+    for (const what of ['picture', ...BUTTONS, 'work']) {
+      const medians = Object.keys(pages).map((name) => median(times[name][what]));
+      const label = labels[what] ?? `click on ${what}`;
+      console.log(`${label.padEnd(22)} ${medians.map((value) => ms(value).padStart(9)).join(' ')} ` +
+                  `${(median(times.page[what]) / median(times.peer[what])).toFixed(2).padStart(10)}`);
     }
 
     console.log(`\nPhone 390 x 844 at ratio 3, CPU throttled 4x, ${options.presses} presses by touch, ` +
@@ -355,11 +363,11 @@ async function main(options) {
       const shown = await throttledPresses(chromium.browser, url, options.presses);
       const delays = shown.map((times) => times.frame - times.input);
       const within = delays.filter((delay) => delay <= FRAME_MS).length / delays.length;
-      console.log(`${name.padEnd(5)} median ${ms(median(delays))}, 95th percentile ${ms(quantile(delays, 0.95))}, ` +
+      console.log(`${name.padEnd(7)} median ${ms(median(delays))}, 95th percentile ${ms(quantile(delays, 0.95))}, ` +
                   `most ${ms(Math.max(...delays))}; ${(100 * within).toFixed(1)} % within one frame`);
       const handled = shown.map((times) => times.frame - times.handled);
       const handledWithin = handled.filter((delay) => delay <= FRAME_MS).length / handled.length;
-      console.log(`      of which the browser's dispatch to the click handler median ` +
+      console.log(`        of which the browser's dispatch to the click handler median ` +
                   `${ms(median(shown.map((times) => times.handled - times.input)))}; from the handler: median ` +
                   `${ms(median(handled))}, 95th percentile ${ms(quantile(handled, 0.95))}; ` +
                   `${(100 * handledWithin).toFixed(1)} % within one frame`);
