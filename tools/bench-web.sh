@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web version and times it against the page a web developer would write by hand, in
 # headless Chromium, then runs Lighthouse on it as ./serve serves it (tools/bench-web/bench.mjs).
-# Arguments go to bench.mjs: --rounds N, --clicks N, --presses N, --no-lighthouse.
+# Arguments go to bench.mjs: --rounds N, --clicks N, --presses N, --compare OTHER_SITE,
+# --no-lighthouse.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh

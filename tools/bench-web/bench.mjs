@@ -15,7 +15,8 @@
 // draw came later in a frame already begun.
 //
 // Usage: bench.mjs SITE PICTURE_BMP [--rounds N] [--clicks N] [--presses N] [--serve COMMAND]
-//                  [--no-lighthouse]
+//                  [--compare OTHER_SITE] [--no-lighthouse]
+// --compare adds another build's site (an older commit's, say) to the rounds as "other".
 
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -324,11 +325,13 @@ async function runLighthouse(browser, url) {
 // ---- the whole benchmark
 
 function parseArguments(argv) {
-  const options = { rounds: 15, clicks: 3, presses: 200, serve: null, lighthouse: true, positional: [] };
+  const options = { rounds: 15, clicks: 3, presses: 200, serve: null, compare: null, lighthouse: true,
+                    positional: [] };
   for (let i = 0; i < argv.length; i++) {
     const name = argv[i];
     if (name === '--rounds' || name === '--clicks' || name === '--presses') options[name.slice(2)] = Number(argv[++i]);
     else if (name === '--serve') options.serve = argv[++i];
+    else if (name === '--compare') options.compare = argv[++i];
     else if (name === '--no-lighthouse') options.lighthouse = false;
     else options.positional.push(name);
   }
@@ -340,11 +343,14 @@ function parseArguments(argv) {
 async function main(options) {
   const site = await serve(options.site);
   const peer = await serve(path.join(HERE, 'peer'), { 'picture.png': bmpToPng(fs.readFileSync(options.picture)) });
+  const other = options.compare ? await serve(options.compare) : null;
   const chromium = await launch();
   try {
     console.log(`Chromium ${await chromium.browser.version()}`);
-    // The page as it runs, and as it runs where WebGL2 is missing.
-    const pages = { page: { url: site.url }, 'page 2D': { url: site.url, hideWebGL: true }, peer: { url: peer.url } };
+    // The page as it runs, and as it runs where WebGL2 is missing; another build of it to compare.
+    const pages = { page: { url: site.url }, 'page 2D': { url: site.url, hideWebGL: true } };
+    if (other) pages.other = { url: other.url };
+    pages.peer = { url: peer.url };
     const times = await desktopRounds(chromium.browser, pages, options.rounds, options.clicks);
     console.log(`\nAt ratio 2, medians of ${options.rounds} interleaved rounds (${options.clicks} clicks ` +
                 'of each button a round), to the frame that shows it:');
@@ -385,13 +391,14 @@ async function main(options) {
     await chromium.close();
     await site.close();
     await peer.close();
+    await other?.close();
   }
 }
 
 const options = parseArguments(process.argv.slice(2));
 if (!options) {
   console.error('Usage: bench.mjs SITE PICTURE_BMP [--rounds N] [--clicks N] [--presses N] [--serve COMMAND] ' +
-                '[--no-lighthouse]');
+                '[--compare OTHER_SITE] [--no-lighthouse]');
   process.exit(2);
 }
 await main(options);
