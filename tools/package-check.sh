@@ -42,7 +42,37 @@ for locale in C.UTF-8 C; do
     exit 1
   fi
 done
-echo "manual page renders in the C.UTF-8 and C locales"
+# man keeps one formatted copy of a page for every locale, made by whichever reader came first, as
+# it does for root in /var/cache/man. A hierarchy with a cat1 folder beside man1 gets such a copy,
+# and man saves it only at its standard width of 80. Whichever locale comes first, each reader must
+# see the same page.
+manual=$unpacked/usr/share/man
+cached=$manual/cat1/mirror-gray.1.gz
+mkdir -p "$manual/cat1"
+read_manual() {
+  LANG=$1 LC_ALL=$1 MANWIDTH=80 MANPAGER=cat man -M "$manual" mirror-gray
+}
+declare -A seen
+for order in 'C C.UTF-8' 'C.UTF-8 C'; do
+  rm -f "$cached"
+  for locale in $order; do
+    seen["$locale, with ${order%% *} first"]=$(read_manual "$locale")
+  done
+  if [ ! -f "$cached" ]; then
+    echo "man kept no formatted copy of the page in $manual/cat1" >&2
+    exit 1
+  fi
+done
+rm -rf "$manual/cat1"
+for key in "${!seen[@]}"; do
+  reference="C, with C first"
+  if [ "${seen[$key]}" != "${seen[$reference]}" ]; then
+    echo "the manual page reads differently in $key than in $reference:" >&2
+    diff <(printf '%s\n' "${seen[$reference]}") <(printf '%s\n' "${seen[$key]}") >&2 || true
+    exit 1
+  fi
+done
+echo "manual page renders in the C.UTF-8 and C locales, and reads the same through man's cache in either order"
 
 binary=$unpacked/usr/bin/mirror-gray
 # The other three lines say "no" or "unknown", for reasons outside the program: it makes no call
