@@ -5,7 +5,7 @@
 // as a result area does, makes its context once start-up is over; one that starts with a
 // picture, or finds no WebGL2, draws in 2D for good.
 mergeInto(LibraryManager.library, {
-  $MirrorGrayWebGL__deps: ['$MirrorGrayPictures'],
+  $MirrorGrayWebGL__deps: ['$MirrorGrayPictures', '$MirrorGrayLoop'],
   $MirrorGrayWebGL: {
     // Index textures are this many texels wide, so that no device size reaches a texture's limit.
     indexRow: 1024,
@@ -59,16 +59,23 @@ mergeInto(LibraryManager.library, {
       return canvas.mirrorGrayWebGL;
     },
 
-    // An empty area's context, made once the frames of start-up are out, so that the first press
-    // does not wait for the shader.
+    // An empty area's context, made once the program runs and the frame that shows it is out,
+    // so that neither the first picture nor the first press waits for the shader.
     prepareLater: function (canvas) {
       if (canvas.mirrorGrayWebGLPreparing) return;
       canvas.mirrorGrayWebGLPreparing = true;
-      requestAnimationFrame(function () {
-        setTimeout(function () {
-          if (canvas.isConnected) MirrorGrayWebGL.stateOf(canvas);
-        }, 0);
-      });
+      var afterFrame = function () {
+        requestAnimationFrame(function () {
+          if (!MirrorGrayLoop.running) {
+            afterFrame();
+            return;
+          }
+          setTimeout(function () {
+            if (canvas.isConnected) MirrorGrayWebGL.stateOf(canvas);
+          }, 0);
+        });
+      };
+      afterFrame();
     },
 
     compile: function (gl, type, source) {
