@@ -68,4 +68,22 @@ void DrawDevicePicture(const TBitmap& bitmap, double ratio, int width, int heigh
   }
 }
 
+void DrawScaledPicture(const TBitmap& bitmap, double ratio, int device_width, int device_height,
+                       ScaledPicture& picture) {
+  picture.columns.clear();
+  picture.rows.clear();
+  picture.width = bitmap.Empty() ? 0 : bitmap.GetWidth();
+  picture.height = bitmap.Empty() ? 0 : bitmap.GetHeight();
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  if (bitmap.Empty() || !(ratio > 0))
+    return;
+  SourceIndices(device_width, picture.width, ratio, picture.columns);
+  SourceIndices(device_height, picture.height, ratio, picture.rows);
+  picture.words.resize(static_cast<std::size_t>(picture.width));
+  for (int y = 0; y < picture.height; ++y) {
+    ToRgbaRow(RowAsWords(bitmap, y, picture.words),
+              picture.pixels.data() + static_cast<std::size_t>(y) * picture.width, picture.width);
+  }
+}
+
 }  // namespace web_backend

@@ -88,6 +88,18 @@ mergeInto(LibraryManager.library, {
       }, 100);
     },
 
+    // After either way of drawing. Only the latest result's mark stays, for a measure to read:
+    // one a press would pile up.
+    drawn: function (canvas, hasPicture) {
+      if (hasPicture && MirrorGrayLoop.pressing) {
+        performance.clearMarks('mirror-gray:result-shown');
+        performance.mark('mirror-gray:result-shown');
+      }
+      MirrorGrayPictures.name(canvas, hasPicture);
+      canvas.mirrorGrayHasPicture = hasPicture;
+      MirrorGrayPictures.markPictureShown();
+    },
+
     // The first picture on the screen, once the form is shown.
     markPictureShown: function () {
       if (MirrorGrayPictures.pictureShown || !MirrorGrayLoop.running) return;
@@ -110,7 +122,7 @@ mergeInto(LibraryManager.library, {
     return MirrorGrayPictures.deviceSize(MirrorGrayElements.elements[handle])[1];
   },
 
-  mirror_gray_draw__deps: ['$MirrorGrayElements', '$MirrorGrayPictures', '$MirrorGrayLoop'],
+  mirror_gray_draw__deps: ['$MirrorGrayElements', '$MirrorGrayPictures'],
   mirror_gray_draw: function (handle, rgba, width, height, hasPicture) {
     var canvas = MirrorGrayElements.elements[handle];
     if (canvas.width !== width) canvas.width = width;
@@ -119,13 +131,6 @@ mergeInto(LibraryManager.library, {
       var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
       canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
     }
-    if (hasPicture && MirrorGrayLoop.pressing) {
-      // Only the latest stays, for a measure to read: one a press would pile up.
-      performance.clearMarks('mirror-gray:result-shown');
-      performance.mark('mirror-gray:result-shown');
-    }
-    MirrorGrayPictures.name(canvas, hasPicture);
-    canvas.mirrorGrayHasPicture = hasPicture;
-    MirrorGrayPictures.markPictureShown();
+    MirrorGrayPictures.drawn(canvas, hasPicture);
   },
 });

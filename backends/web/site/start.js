@@ -81,22 +81,30 @@
     });
   }
 
+  // The page loads the module itself, to say which file failed and how, and compiles it while
+  // the module's script loads, neither waiting for the other.
+  var compiled = fetchFile(MODULE, { credentials: 'same-origin' }).then(function (response) {
+    var type = response.headers.get('Content-Type') || '';
+    // Streaming compilation wants the right type; a server without it still gets the page.
+    var compiling = /^application\/wasm\b/.test(type) && WebAssembly.compileStreaming ?
+      WebAssembly.compileStreaming(response) :
+      response.arrayBuffer().then(function (bytes) {
+        return WebAssembly.compile(bytes);
+      });
+    return compiling.catch(function (error) {
+      throw reason('mirror-gray could not start its module ' + MODULE + ': ' + error.message);
+    });
+  });
+  compiled.catch(report);
+
   window.Module = {
-    // The page loads the module itself, to say which file failed and how.
     instantiateWasm: function (imports, receiveInstance) {
-      fetchFile(MODULE, { credentials: 'same-origin' }).then(function (response) {
-        var type = response.headers.get('Content-Type') || '';
-        // Streaming compilation wants the right type; a server without it still gets the page.
-        var instantiated = /^application\/wasm\b/.test(type) && WebAssembly.instantiateStreaming ?
-          WebAssembly.instantiateStreaming(response, imports) :
-          response.arrayBuffer().then(function (bytes) {
-            return WebAssembly.instantiate(bytes, imports);
-          });
-        return instantiated.catch(function (error) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receiveInstance(instance, module);
+        }, function (error) {
           throw reason('mirror-gray could not start its module ' + MODULE + ': ' + error.message);
         });
-      }).then(function (result) {
-        receiveInstance(result.instance, result.module);
       }).catch(report);
       return {};
     },

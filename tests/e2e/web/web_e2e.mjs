@@ -51,10 +51,13 @@ const RESULT_SHOWN = 'mirror-gray:result-shown';
 
 // One full run per browser and device pixel ratio at the desktop's viewport: every button by
 // keyboard and by mouse; `keys` adds the table of keys.
+// Chromium fills the result area on its GPU (WebGL2, here SwiftShader's), and in one run as
+// where WebGL2 is missing; headless Firefox offers no WebGL2.
 const RUNS = [
   { browser: 'chromium', ratio: 1, keys: true },
   { browser: 'chromium', ratio: 1.25 },
   { browser: 'chromium', ratio: 1.5 },
+  { browser: 'chromium', ratio: 1.5, webgl: false },
   { browser: 'chromium', ratio: 2 },
   { browser: 'firefox', ratio: 1, keys: true },
   { browser: 'firefox', ratio: 1.5 },
@@ -400,8 +403,8 @@ async function start(name, args, prefs) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `mirror-gray-${name}-`));
   const options = { headless: true, executablePath, userDataDir: profile, protocolTimeout: 30000 };
   if (name === 'chromium') {
-    options.args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', ...args];
+    options.args = ['--disable-gpu', '--enable-unsafe-swiftshader', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', ...args];
     // Chromium's sandbox refuses to start as root; as any other user it stays on.
     if (process.getuid?.() === 0) options.args.push('--no-sandbox');
   } else {
@@ -747,10 +750,34 @@ async function checkNothingSelected(page, table, geometry) {
   await page.evaluate(() => getSelection().removeAllRanges());
 }
 
+// How the canvas `id` is filled: on the GPU (WebGL2) or in 2D. Asked only of a canvas that has
+// been drawn, as the question gives one without a context a WebGL2 one.
+async function drawingOf(page, id) {
+  return page.evaluate((canvas) => (document.getElementById(canvas).getContext('webgl2') ? 'WebGL2' : '2D'), id);
+}
+
+// The result area, which every press draws, fills its device pixels on the GPU in Chromium (the
+// picture beside it is drawn once, in 2D, at start-up).
+async function checkResultDrawing(page, run, table, figures) {
+  const drawing = await drawingOf(page, table.result.name);
+  figures.push(`${run.name}: results drawn in ${drawing}`);
+  if (run.browser !== 'chromium') return;
+  const wanted = run.webgl === false ? '2D' : 'WebGL2';
+  check(drawing === wanted, `${table.result.name} is drawn in ${drawing}, not ${wanted}`);
+}
+
 async function desktopRun(browser, run, server, table, expected, figures, screenshotPath) {
   const session = await openPage(browser, { ...VIEWPORT, deviceScaleFactor: run.ratio });
   try {
     const { page } = session;
+    if (run.webgl === false) {
+      await page.evaluateOnNewDocument(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...options) {
+          return type === 'webgl2' ? null : getContext.call(this, type, ...options);
+        };
+      });
+    }
     const geometry = await openProgram(session, server.url, table, expected);
     const shownAt = (await marks(page, PICTURE_SHOWN))[0];
     figures.push(`${run.name}: picture drawn ${shownAt.toFixed(0)} ms after navigation`);
@@ -788,6 +815,7 @@ async function desktopRun(browser, run, server, table, expected, figures, screen
     });
     const delays = await clickDelays(page, clicks);
     figures.push(`${run.name}: click to result drawn ${delays.map((ms) => ms.toFixed(1)).join(', ')} ms`);
+    await checkResultDrawing(page, run, table, figures);
     session.checkNoErrors();
     session.checkFetchedOnce();
   } finally {
@@ -1513,7 +1541,7 @@ async function main(args) {
       const browser = await launch(name);
       try {
         for (const run of RUNS.filter((r) => r.browser === name)) {
-          run.name = `${name} at ${run.ratio}`;
+          run.name = `${name} at ${run.ratio}${run.webgl === false ? ' without WebGL2' : ''}`;
           await desktopRun(browser, run, site, table, expected, figures,
             name === 'chromium' && run.ratio === 1 ? args.screenshot : null);
           passed(run.name);
