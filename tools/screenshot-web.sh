@@ -10,4 +10,4 @@ cmake --build --preset web
 (cd tests/e2e/web && npm ci --no-audit --no-fund --ignore-scripts --prefer-offline)
 mkdir -p docs
 node tests/e2e/web/web_e2e.mjs build/web/site build/web/site-test \
-  build/web/tests/print_program_table.js app/resources/picture.bmp --screenshot docs/screenshot-web.png
+  build/web/tests/print_program_table.js app/resources/picture.bmp --browser chromium --screenshot docs/screenshot-web.png

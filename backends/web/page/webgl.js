@@ -40,10 +40,26 @@ mergeInto(LibraryManager.library, {
       '  colour = texelFetch(picture, ivec2(sourceOf(columns, x), sourceOf(rows, y)), 0);\n' +
       '}\n',
 
+    // Whether this browser's WebGL2 can draw the pictures, tried once on a canvas of its own: a
+    // canvas that has given out a WebGL2 context can never draw in 2D again.
+    works: function () {
+      if (MirrorGrayWebGL.working === undefined) {
+        var gl = document.createElement('canvas').getContext('webgl2');
+        try {
+          MirrorGrayWebGL.working = Boolean(gl && MirrorGrayWebGL.setUp(gl));
+        } catch (error) {
+          MirrorGrayWebGL.working = false;
+        }
+        var lose = gl && gl.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+      }
+      return MirrorGrayWebGL.working;
+    },
+
     // The canvas's GPU state, or null where it draws in 2D.
     stateOf: function (canvas) {
       if (canvas.mirrorGrayWebGL === undefined) {
-        var gl = canvas.getContext('webgl2', { alpha: true, premultipliedAlpha: true, antialias: false,
+        var gl = MirrorGrayWebGL.works() && canvas.getContext('webgl2', { alpha: true, premultipliedAlpha: true, antialias: false,
                                                 depth: false, stencil: false, preserveDrawingBuffer: false });
         canvas.mirrorGrayWebGL = gl ? MirrorGrayWebGL.setUp(gl) : null;
         if (gl) {

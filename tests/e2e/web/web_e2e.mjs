@@ -16,7 +16,7 @@
 // prints the figures of the run; they are reported, not held to.
 //
 // Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE PICTURE_BMP [--screenshot PNG]
-//                    [--screenshots FOLDER] [--clicks N]
+//                    [--screenshots FOLDER] [--clicks N] [--browser chromium|firefox]
 // PRINT_PROGRAM_TABLE prints the window's table as JSON (a .js one runs under this node). With
 // --screenshot it saves the page in Chromium at ratio 1 after a click on the half turn;
 // --screenshots saves each viewport of the table after its presses, light and dark. --clicks
@@ -58,6 +58,7 @@ const RUNS = [
   { browser: 'chromium', ratio: 1.25 },
   { browser: 'chromium', ratio: 1.5 },
   { browser: 'chromium', ratio: 1.5, webgl: false },
+  { browser: 'chromium', ratio: 1.5, webgl: 'unlinkable' },
   { browser: 'chromium', ratio: 2 },
   { browser: 'firefox', ratio: 1, keys: true },
   { browser: 'firefox', ratio: 1.5 },
@@ -762,7 +763,7 @@ async function checkResultDrawing(page, run, table, figures) {
   const drawing = await drawingOf(page, table.result.name);
   figures.push(`${run.name}: results drawn in ${drawing}`);
   if (run.browser !== 'chromium') return;
-  const wanted = run.webgl === false ? '2D' : 'WebGL2';
+  const wanted = run.webgl === undefined ? 'WebGL2' : '2D';
   check(drawing === wanted, `${table.result.name} is drawn in ${drawing}, not ${wanted}`);
 }
 
@@ -775,6 +776,15 @@ async function desktopRun(browser, run, server, table, expected, figures, screen
         const getContext = HTMLCanvasElement.prototype.getContext;
         HTMLCanvasElement.prototype.getContext = function (type, ...options) {
           return type === 'webgl2' ? null : getContext.call(this, type, ...options);
+        };
+      });
+    }
+    // A GPU whose driver cannot link the picture's shader, which must leave the page in 2D.
+    if (run.webgl === 'unlinkable') {
+      await page.evaluateOnNewDocument(() => {
+        const parameter = WebGL2RenderingContext.prototype.getProgramParameter;
+        WebGL2RenderingContext.prototype.getProgramParameter = function (program, name) {
+          return name === this.LINK_STATUS ? false : parameter.call(this, program, name);
         };
       });
     }
@@ -1506,14 +1516,16 @@ async function servedRun(browser, server, table, expected) {
 
 function parseArguments(argv) {
   const positional = [];
-  const options = { screenshot: null, screenshots: null, clicks: 0 };
+  const options = { screenshot: null, screenshots: null, clicks: 0, browsers: Object.keys(BROWSERS) };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--screenshot') options.screenshot = path.resolve(argv[++i]);
     else if (argv[i] === '--screenshots') options.screenshots = path.resolve(argv[++i]);
     else if (argv[i] === '--clicks') options.clicks = Number(argv[++i]);
+    else if (argv[i] === '--browser') options.browsers = [argv[++i]];
     else positional.push(path.resolve(argv[i]));
   }
-  if (positional.length !== 4 || !(options.clicks >= 0)) return null;
+  if (positional.length !== 4 || !(options.clicks >= 0) ||
+      !options.browsers.every((name) => name in BROWSERS)) return null;
   const [site, siteTest, printer, picture] = positional;
   return { site, siteTest, printer, picture, ...options };
 }
@@ -1537,11 +1549,12 @@ async function main(args) {
   try {
     await checkServeScript(args.site, served);
     passed('tools/serve.py: each compressed file as each client accepts it');
-    for (const name of Object.keys(BROWSERS)) {
+    for (const name of args.browsers) {
       const browser = await launch(name);
       try {
         for (const run of RUNS.filter((r) => r.browser === name)) {
-          run.name = `${name} at ${run.ratio}${run.webgl === false ? ' without WebGL2' : ''}`;
+          const without = { false: ' without WebGL2', unlinkable: ' with a WebGL2 that links no shader' };
+          run.name = `${name} at ${run.ratio}${without[run.webgl] ?? ''}`;
           await desktopRun(browser, run, site, table, expected, figures,
             name === 'chromium' && run.ratio === 1 ? args.screenshot : null);
           passed(run.name);
@@ -1600,7 +1613,7 @@ async function main(args) {
 const args = parseArguments(process.argv.slice(2));
 if (!args) {
   console.error('Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE PICTURE_BMP [--screenshot PNG] ' +
-                '[--screenshots FOLDER] [--clicks N]');
+                '[--screenshots FOLDER] [--clicks N] [--browser chromium|firefox]');
   process.exit(2);
 }
 try {
