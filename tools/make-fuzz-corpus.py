@@ -437,11 +437,9 @@ def main():
     made = seeds()
     words = dictionary()
     if parser.parse_args().check:
-        if words != DICTIONARY.read_text(encoding="utf-8"):
+        stale_dictionary = words != DICTIONARY.read_text(encoding="utf-8")
+        if stale_dictionary:
             print("fuzz/form.dict: the window definition's words are out of date")
-            stale_dictionary = True
-        else:
-            stale_dictionary = False
         present = committed()
         stale = sorted(path for path in made.keys() | present.keys()
                        if made.get(path) != present.get(path))
