@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Write the seed corpus of the fuzz targets into fuzz/corpus/<target>/.
+"""Write the seed corpus of the fuzz targets into fuzz/corpus/<target>/, and the window
+definition's own words into the fuzzers' dictionary, fuzz/form.dict.
 
 The seeds are the program's own window definition and picture, small valid bitmaps of every
 layout the reader takes, and each broken input the reader tests name, so that fuzzing starts
@@ -7,7 +8,9 @@ from every path the tests already know. A seed whose name begins with "broken-" 
 every other one must be read; FuzzCorpusTest holds the committed seeds to that, and to the
 shipped definition. The folders are rewritten from scratch, once every seed is made; run this
 again after changing the window definition, the picture or a table here, and commit the result.
-With --check it writes nothing and says which committed seeds differ from the ones it makes.
+The dictionary's block of the definition's classes, names, handlers and captions is rewritten in
+place; the rest of it is written by hand. With --check it writes nothing and says which committed
+seeds, or the dictionary, differ from the ones it makes.
 
 Usage: make-fuzz-corpus.py [--check]
 """
@@ -20,6 +23,10 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 CORPUS = ROOT / "fuzz" / "corpus"
+DICTIONARY = ROOT / "fuzz" / "form.dict"
+# The dictionary's block that this writes runs from this line to the next empty one.
+DICTIONARY_BLOCK = ("# The window definition's classes, names, handlers and captions, as "
+                    "tools/make-fuzz-corpus.py writes them\n")
 DEFINITION = (ROOT / "app" / "resources" / "Unit1.form").read_bytes()
 PICTURE = (ROOT / "app" / "resources" / "picture.bmp").read_bytes()
 
@@ -384,6 +391,40 @@ def seeds():
     return made
 
 
+def dictionary_word(data):
+    """`data` as a libFuzzer dictionary writes a word: in quotes, every byte that is no printable
+    ASCII, and the quote and backslash, as \\xNN."""
+    return '"' + "".join(chr(byte) if 0x20 <= byte < 0x7F and byte not in b'"\\' else
+                         f"\\x{byte:02x}" for byte in data) + '"'
+
+
+def definition_words():
+    """The definition's classes, object names, handlers and quoted captions, each once, in the
+    order the definition first names them."""
+    words = []
+    for component in COMPONENTS:
+        words += [component.class_name, component.name]
+        for name in ("OnClick", "Caption"):
+            if name in component.properties:
+                words.append(component.properties[name].value)
+    return list(dict.fromkeys(words))
+
+
+def dictionary():
+    """fuzz/form.dict with its block of the definition's words made anew."""
+    text = DICTIONARY.read_text(encoding="utf-8")
+    start = text.find(DICTIONARY_BLOCK)
+    if start < 0:
+        raise SystemExit(f"make-fuzz-corpus.py: fuzz/form.dict has no line "
+                         f"{DICTIONARY_BLOCK.strip()!r} to write the definition's words after")
+    start += len(DICTIONARY_BLOCK)
+    end = start
+    while end < len(text) and text[end] != "\n":
+        end = text.find("\n", end) + 1 or len(text)
+    block = "".join(dictionary_word(as_bytes(word)) + "\n" for word in definition_words())
+    return text[:start] + block + text[end:]
+
+
 def committed():
     return {path.relative_to(CORPUS).as_posix(): path.read_bytes()
             for path in CORPUS.rglob("*") if path.is_file()}
@@ -394,7 +435,11 @@ def main():
     parser.add_argument("--check", action="store_true",
                         help="write nothing; exit with 1 if the committed seeds are not these")
     made = seeds()
+    words = dictionary()
     if parser.parse_args().check:
+        stale_dictionary = words != DICTIONARY.read_text(encoding="utf-8")
+        if stale_dictionary:
+            print("fuzz/form.dict: the window definition's words are out of date")
         present = committed()
         stale = sorted(path for path in made.keys() | present.keys()
                        if made.get(path) != present.get(path))
@@ -402,13 +447,14 @@ def main():
             state = ("missing" if path not in present else
                      "out of date" if path in made else "no longer made")
             print(f"fuzz/corpus/{path}: {state}")
-        if stale:
-            print("Run tools/make-fuzz-corpus.py and commit its seeds.")
-        return 1 if stale else 0
+        if stale or stale_dictionary:
+            print("Run tools/make-fuzz-corpus.py and commit its seeds and fuzz/form.dict.")
+        return 1 if stale or stale_dictionary else 0
     shutil.rmtree(CORPUS, ignore_errors=True)
     for path, data in made.items():
         (CORPUS / path).parent.mkdir(parents=True, exist_ok=True)
         (CORPUS / path).write_bytes(data)
+    DICTIONARY.write_text(words, encoding="utf-8")
     return 0
 
 

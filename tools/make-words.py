@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Write the list of the buttons in the README and the manual page from the program's table.
 
-Each list names every button by its caption, in tab order, and says what it shows. The captions
-and the order come from the tests' table of the window, as print_program_table prints it; what a
-transform shows is written once, below. The manual page is plain ASCII, so it spells each Hangul
+Each list names every button by its caption, in tab order, and says what it shows. The captions,
+the order and what each button shows come from the tests' table of the window, as
+print_program_table prints it. The manual page is plain ASCII, so it spells each Hangul
 caption in Latin letters. Run this after changing the buttons, and commit the result; with
 --check it changes nothing and fails if a file is out of date, or if a file says "N buttons" or
 "N transforms" with another number than the window has, or names a click on no button's caption.
@@ -19,14 +19,6 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-
-# What each transform's result is, and what more the manual page and the README say of it.
-SHOWS = {
-    "MirrorLeftRight": ("mirrored left to right", ""),
-    "MirrorTopBottom": ("mirrored top to bottom", ""),
-    "MirrorDiagonal": ("turned half round", ""),
-    "ConvertToGray": ("in shades of gray", "(B + 4G + 3R) / 8 of each pixel's blue, green and red"),
-}
 
 # Where the number of the window's buttons or transforms may be written in words.
 COUNTED = ["README.md", "packaging/mirror-gray.1", "packaging/metainfo.xml.in",
@@ -64,10 +56,9 @@ def in_latin_letters(caption):
 
 
 def what_it_shows(button):
-    if button["transform"] not in SHOWS:
-        raise Failure(f"say in SHOWS of {Path(__file__).name} what {button['transform']} shows")
-    shows, more = SHOWS[button["transform"]]
-    return f"{shows}, {more}" if more else shows
+    if not button["shows"]:
+        raise Failure(f"the table says nothing of what {button['name']} shows")
+    return button["shows"]
 
 
 def readme_rows(buttons):

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot-windows.png and docs/screenshot-windows-200.png: the Windows program
-# under Wine after a click on "대각대칭", at 96 and at 192 DPI (100 % and 200 %).
+# under Wine after a click on "대각대칭", at 96 and at 192 DPI (100 % and 200 %), each stamped
+# with the window's table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset windows >/dev/null
@@ -13,14 +14,15 @@ desktop='HKCU\Control Panel\Desktop'
 # The window as the tests know it: the middle of the 대각대칭 button in the client area, the
 # client size that the stored outer size leaves inside Wine's frame at 96 DPI (4-pixel borders,
 # a 23-pixel caption), and the window's title as a pattern.
+table=$(wine build/windows/tests/print_program_table.exe 2>/dev/null)
 read -r button_x button_y client_width client_height title < <(
-  wine build/windows/tests/print_program_table.exe 2>/dev/null | python3 -c '
+  python3 -c '
 import json, re, sys
 table = json.load(sys.stdin)
 left, top, width, height = next(b["bounds"] for b in table["buttons"]
                                 if b["transform"] == "MirrorDiagonal")
 print(left + width // 2, top + height // 2, table["bounds"][2] - 8, table["bounds"][3] - 27,
-      "^" + re.escape(table["caption"]) + "$")')
+      "^" + re.escape(table["caption"]) + "$")' <<<"$table")
 
 # shoot DPI FILE: the window at DPI, its third button clicked, cut from the screen.
 shoot() {
@@ -53,3 +55,5 @@ shoot() {
 mkdir -p docs
 shoot 96 docs/screenshot-windows.png
 shoot 192 docs/screenshot-windows-200.png
+python3 tools/screenshot_stamp.py docs/screenshot-windows.png docs/screenshot-windows-200.png \
+  <<<"$table"

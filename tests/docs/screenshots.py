@@ -4,8 +4,10 @@ built-in picture, and its result area, where the window's table puts it beside t
 result of the button the screenshots are taken after, each pixel for pixel at the screenshot's
 scale by the nearest-pixel rule (device pixel X shows picture pixel floor(X / scale)); and each
 button of the table must be drawn where the table puts it, which is to say not be one colour
-there. Fonts and frames are left aside. A screenshot of an older picture or layout fails, with
-the tool that retakes it.
+there. Fonts and frames are left aside from the pixels, but each screenshot carries a stamp of the
+window it shows (tools/screenshot_stamp.py), its captions and the buttons' order included, which
+must be the window's table as it is now. A screenshot of an older picture, layout, caption or
+order of the buttons fails, with the tool that retakes it.
 
 A screenshot's scale is in its name: docs/screenshot-windows-200.png is at 200 %, one without a
 number at 100 %.
@@ -14,6 +16,7 @@ Usage: screenshots.py DOCS_FOLDER PATH_TO_PRINT_PROGRAM_TABLE PICTURE_BMP
 """
 
 import glob
+import json
 import os
 import re
 import subprocess
@@ -25,7 +28,10 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from wayland_e2e import pixel_bytes, read_bmp  # noqa: E402
 from window_e2e import (SCREENSHOT_AFTER, Failure, Screen, colours_in, load_layout,  # noqa: E402
-                        report)
+                        printer_command, report)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from screenshot_stamp import StampError, shown, stamp_of  # noqa: E402
 
 
 def at_scale(rows, percent):
@@ -60,9 +66,38 @@ def find(screen, rows):
     return None
 
 
-def check_screenshot(path, layout, picture, result):
+def differences(stamp, window):
+    """What differs between two windows as screenshot_stamp.shown() describes them, by name."""
+    found = [key for key in sorted(window) if key != "buttons" and stamp.get(key) != window[key]]
+    stamped_buttons = stamp.get("buttons", [])
+    if len(stamped_buttons) != len(window["buttons"]):
+        found.append(f"{len(stamped_buttons)} buttons, where the window has "
+                     f"{len(window['buttons'])}")
+    else:
+        found += [f"button {number}'s {key}"
+                  for number, (old, new) in enumerate(zip(stamped_buttons, window["buttons"]), 1)
+                  for key in sorted(new) if old.get(key) != new[key]]
+    return found
+
+
+def check_stamp(name, png, window, tool):
+    try:
+        stamp = stamp_of(png)
+    except StampError as error:
+        raise Failure(f"{name} {error}; retake it with {tool}")
+    if stamp is None:
+        raise Failure(f"{name} carries no stamp of the window it shows; retake it with {tool}")
+    changed = differences(stamp, window)
+    if changed:
+        raise Failure(f"{name} shows an older window than the table's ({', '.join(changed)}); "
+                      f"retake it with {tool}")
+
+
+def check_screenshot(path, layout, window, picture, result):
     name = os.path.basename(path)
     tool = f"tools/{'-'.join(name.split('-')[:2]).removesuffix('.png')}.sh"
+    with open(path, "rb") as file:
+        check_stamp(name, file.read(), window, tool)
     scale = re.search(r"-(\d+)\.png$", name)
     percent = int(scale.group(1)) if scale else 100
     ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
@@ -90,19 +125,23 @@ def check_screenshot(path, layout, picture, result):
         if len(colours_in(screen.crop(*bounds))) < 2:
             raise Failure(f"{name} shows no {button['name']} at {bounds[:2]}, where the table "
                           f"puts it; retake it with {tool}")
-    print(f"ok {name} at {percent} %: the picture at {found}, {SCREENSHOT_AFTER}'s result and the "
-          f"{len(layout.buttons)} buttons where the table puts them")
+    print(f"ok {name} at {percent} %: the table's window by its stamp, the picture at {found}, "
+          f"{SCREENSHOT_AFTER}'s result and the {len(layout.buttons)} buttons where the table puts "
+          f"them")
 
 
 def run(folder, printer, bmp):
     layout = load_layout(printer)
+    table = subprocess.run(printer_command(printer), capture_output=True, check=True, text=True,
+                           timeout=30).stdout
+    window = shown(json.loads(table))
     picture = read_bmp(bmp)
     result = layout.results(picture)[SCREENSHOT_AFTER]
     screenshots = sorted(glob.glob(os.path.join(folder, "screenshot-*.png")))
     if not screenshots:
         raise Failure(f"no screenshot-*.png in {folder}")
     for path in screenshots:
-        check_screenshot(path, layout, picture, result)
+        check_screenshot(path, layout, window, picture, result)
 
 
 def main():

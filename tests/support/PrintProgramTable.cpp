@@ -44,8 +44,10 @@ void PrintTable() {
   std::printf("  \"buttons\": [");
   const char* separator = "\n";
   for (const ProgramButton& button : kProgramButtons) {
-    std::printf("%s    {\"name\": \"%s\", \"caption\": \"%s\", \"transform\": \"%s\", ", separator,
-                button.name, button.caption, button.transform_name);
+    std::printf(
+        "%s    {\"name\": \"%s\", \"caption\": \"%s\", \"shows\": \"%s\", "
+        "\"transform\": \"%s\", ",
+        separator, button.name, button.caption, button.shows, button.transform_name);
     PrintBounds("bounds", button.bounds);
     std::printf("}");
     separator = ",\n";

@@ -33,6 +33,9 @@ struct ProgramButton {
   TButton* TForm1::*member;
   // UTF-8.
   const char* caption;
+  // What the result is, in the words of the README's and the manual page's lists of the buttons:
+  // "the picture ..." follows it.
+  const char* shows;
   Transform transform;
   // The transform's name in code, for test names and messages.
   const char* transform_name;
@@ -56,6 +59,7 @@ inline constexpr std::array<ProgramButton, 4> kProgramButtons = {{
     {"Button1",
      &TForm1::Button1,
      "좌우대칭",
+     "mirrored left to right",
      MirrorLeftRight,
      "MirrorLeftRight",
      MirroredLeftRight,
@@ -63,6 +67,7 @@ inline constexpr std::array<ProgramButton, 4> kProgramButtons = {{
     {"Button2",
      &TForm1::Button2,
      "상하대칭",
+     "mirrored top to bottom",
      MirrorTopBottom,
      "MirrorTopBottom",
      MirroredTopBottom,
@@ -70,6 +75,7 @@ inline constexpr std::array<ProgramButton, 4> kProgramButtons = {{
     {"Button3",
      &TForm1::Button3,
      "대각대칭",
+     "turned half round",
      MirrorDiagonal,
      "MirrorDiagonal",
      TurnedHalfway,
@@ -77,6 +83,7 @@ inline constexpr std::array<ProgramButton, 4> kProgramButtons = {{
     {"Button4",
      &TForm1::Button4,
      "Gray",
+     "in shades of gray, (B + 4G + 3R) / 8 of each pixel's blue, green and red",
      ConvertToGray,
      "ConvertToGray",
      Grayed,
