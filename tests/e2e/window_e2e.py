@@ -94,12 +94,15 @@ class Session:
     def start_window_manager(self):
         self.start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
+        # As long as the window itself may take: on a loaded machine openbox starts as slowly.
         wait_until("the window manager",
-                   lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+                   lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                   seconds=3 * WAIT_SECONDS)
         # Openbox says it is there before its event loop runs: a window mapped in between can
         # stay unmapped until some other event comes. Once it has taken over a window of the
         # test's own, its loop runs, and the program's window cannot meet that.
-        wait_until("the window manager to take over a window", self.probe_taken_over)
+        wait_until("the window manager to take over a window", self.probe_taken_over,
+                   seconds=3 * WAIT_SECONDS)
 
     def probe_taken_over(self, seconds=1):
         """Whether the window manager takes over a new probe window within `seconds`. A probe
