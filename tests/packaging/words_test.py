@@ -10,6 +10,7 @@ Usage: words_test.py PRINT_PROGRAM_TABLE
 """
 
 import json
+import re
 import shutil
 import subprocess
 import sys
@@ -34,7 +35,7 @@ STALE = [
     ("docs/web.md", "Tab goes through the 3 buttons.\n", 'says "3 buttons"'),
     ("cmake/Packaging.cmake", "# mirrored one of two ways\n", 'says "mirrored one of two ways"'),
     ("docs/linux.md", "After a click on Grey, the result.\n", 'click on "Grey"'),
-    ("docs/web.md", "each pixel's (77R + 150G + 29B) >> 8\n", 'writes the gray as'),
+    ("docs/web.md", "each pixel's {another formula}\n", 'writes the gray as'),
     ("docs/speed.md", "the picture at 400 x 300 stays in the cache\n", 'gives the picture as'),
     ("docs/speed.md", "<!-- bench-table wasm -->\n| Memcpy | 400 x 300 | 1.00 |\n"
      "<!-- /bench-table -->\n", "the benchmark table wasm"),
@@ -44,6 +45,21 @@ STALE = [
 def table():
     return json.loads(subprocess.run([PROGRAM], check=True, capture_output=True,
                                      text=True).stdout)
+
+
+def off_by_one(text):
+    """The text with the divisor or shift of its gray formula one larger, and how many it has."""
+    return re.subn(r"(\)\s*(?:/|>>)\s*)(\d+)",
+                   lambda match: f"{match.group(1)}{int(match.group(2)) + 1}", text)
+
+
+def another_formula():
+    """A gray formula that is not the table's, written as the table writes its own."""
+    for button in table()["buttons"]:
+        formula = re.search(r"\([^()]*\)\s*(?:/|>>)\s*\d+", button["shows"])
+        if formula:
+            return off_by_one(formula.group(0))[0]
+    raise AssertionError("the table has no gray formula")
 
 
 class WordsTest(unittest.TestCase):
@@ -73,6 +89,7 @@ class WordsTest(unittest.TestCase):
 
     def test_each_stale_sentence_is_named_with_its_page(self):
         for page, sentence, said in STALE:
+            sentence = sentence.replace("{another formula}", another_formula())
             path = self.root / page
             original = path.read_text() if path.exists() else None
             with self.subTest(page=page, sentence=sentence):
@@ -90,9 +107,11 @@ class WordsTest(unittest.TestCase):
 
     def test_a_gray_formula_that_is_not_the_reference_is_named_in_the_table(self):
         stale = table()
+        changed = 0
         for button in stale["buttons"]:
-            button["shows"] = button["shows"].replace("(B + 4G + 3R) / 8", "(B + 4G + 3R) / 9")
-        self.assertIn("/ 9", json.dumps(stale), "the table has no gray formula to change")
+            button["shows"], count = off_by_one(button["shows"])
+            changed += count
+        self.assertEqual(changed, 1, "the table has no one gray formula to change")
         printer = self.root / "stale_table"
         printer.write_text(
             f"#!{sys.executable}\nimport subprocess, sys\n"
