@@ -23,9 +23,11 @@ PROGRAM = None
 
 # A sentence each page may carry while the window is the program's.
 FRESH = {
-    "README.md": "Four kinds of result; two pictures side by side.\n\n| button | shows |\n|---|---|\n",
+    "README.md": "Four kinds of result; two pictures side by side.\n\n"
+                 "| button | shows |\n|---|---|\n",
     "packaging/mirror-gray.1": "A press shows a copy of the picture:\n",
-    "docs/speed.md": "Measured at 4096 x 4096 too.\n<!-- bench-table native -->\n<!-- /bench-table -->\n",
+    "docs/speed.md": "Measured at 4096 x 4096 too.\n"
+                     "<!-- bench-table native -->\n<!-- /bench-table -->\n",
     "packaging/changelog": "  * First release.\n",
 }
 
@@ -115,7 +117,8 @@ class WordsTest(unittest.TestCase):
         printer = self.root / "stale_table"
         printer.write_text(
             f"#!{sys.executable}\nimport subprocess, sys\n"
-            f"if sys.argv[1:]: sys.exit(subprocess.run([{str(PROGRAM)!r}, *sys.argv[1:]]).returncode)\n"
+            f"if sys.argv[1:]:\n"
+            f"    sys.exit(subprocess.run([{str(PROGRAM)!r}, *sys.argv[1:]]).returncode)\n"
             f"sys.stdout.write({json.dumps(stale, ensure_ascii=False)!r})\n", encoding="utf-8")
         printer.chmod(0o755)
         result = self.words("--check", program=printer)
