@@ -13,7 +13,9 @@ description and metainfo) says "N buttons", "N transforms" or "mirrored N ways" 
 number than the window has, names a click on no button's caption, writes a gray formula other
 than the table's, or gives the picture another size than the table's. The table's own formula is
 held to the transform's reference: print_program_table --results computes a test picture with
-it, and the formula must give the same gray for every pixel.
+it, and the formula must give the same gray for every pixel. A page that means some of the
+buttons, not all, says so otherwise ("a pair of buttons"), and a size is the picture's where
+"picture" stands shortly before it in the same sentence.
 
 Usage: make-words.py [--check] [PRINT_PROGRAM_TABLE]
        (default: build/release/tests/print_program_table in the repository)
@@ -223,8 +225,13 @@ def formula_problems(program, formula, button):
         picture = Path(folder) / "probe.ppm"
         picture.write_bytes(f"P6\n{width} {len(pixels) // width}\n255\n".encode()
                             + bytes(channel for pixel in pixels for channel in pixel))
-        subprocess.run([program, "--results", picture, folder], check=True)
-        result = (Path(folder) / f"{button['transform']}.ppm").read_bytes()[-3 * len(pixels):]
+        run = subprocess.run([program, "--results", picture, folder], capture_output=True,
+                             text=True)
+        results = Path(folder) / f"{button['transform']}.ppm"
+        if run.returncode != 0 or not results.exists():
+            raise Failure(f"{program} --results gave no {results.name} to hold the table's gray "
+                          f"formula to: {run.stderr.strip()}")
+        result = results.read_bytes()[-3 * len(pixels):]
     for index, (red, green, blue) in enumerate(pixels):
         expected = evaluate(formula, blue, green, red)
         got = tuple(result[3 * index: 3 * index + 3])
