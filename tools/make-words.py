@@ -8,8 +8,8 @@ print_program_table prints it. The manual page is plain ASCII, so it spells each
 caption in Latin letters. Run this after changing the buttons, and commit the result.
 
 With --check it changes nothing and fails, naming the page and what to do, if a list is out of
-date, or if any page (the README, docs/, the changelog, the manual page, the package's
-description and metainfo) says "N buttons", "N transforms" or "mirrored N ways" with another
+date, or if any page (the README, docs/, the changelog's newest entry, the manual page, the
+package's description and metainfo) says "N buttons", "N transforms" or "mirrored N ways" with another
 number than the window has, names a click on no button's caption, writes a gray formula other
 than the table's, or gives the picture another size than the table's. The table's own formula is
 held to the transform's reference: print_program_table --results computes a test picture with
@@ -247,6 +247,14 @@ def pages():
         yield from sorted(ROOT.glob(pattern))
 
 
+def what_holds(name, text):
+    """What of a page speaks of the window as it is: of the changelog, its newest entry only,
+    as the older ones tell of the releases they were written for."""
+    if name != "packaging/changelog":
+        return text
+    return re.split(r"^ -- .*$", text, maxsplit=1, flags=re.MULTILINE)[0]
+
+
 def main():
     arguments = sys.argv[1:]
     check = "--check" in arguments
@@ -273,7 +281,8 @@ def main():
         problems += formula_problems(program, formula, button)
     for path in pages():
         name = str(path.relative_to(ROOT))
-        problems += page_problems(name, path.read_text(encoding="utf-8"), table, formula)
+        text = what_holds(name, path.read_text(encoding="utf-8"))
+        problems += page_problems(name, text, table, formula)
     if problems:
         raise Failure("\n".join(problems))
     if check:

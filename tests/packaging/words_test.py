@@ -107,6 +107,12 @@ class WordsTest(unittest.TestCase):
                     else:
                         path.write_text(original)
 
+    def test_an_older_changelog_entry_keeps_the_counts_of_its_release(self):
+        self.write("packaging/changelog", " -- someone  Mon, 21 Dec 2026 12:00:00 +0000\n\n"
+                   "mirror-gray (0.9.0) unstable; urgency=medium\n\n  * Three buttons.\n")
+        result = self.words("--check")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
     def test_a_gray_formula_that_is_not_the_reference_is_named_in_the_table(self):
         stale = table()
         changed = 0
