@@ -128,7 +128,7 @@ def wrong_counts(name, text, table):
         for match in re.finditer(pattern, text, re.IGNORECASE):
             if number_of(match.group(1)) != count:
                 problems.append(f'{name}: says "{" ".join(match.group(0).split())}", where '
-                                f'{owner} {NUMBER_WORDS[count]}')
+                                f'{owner} {count}')
     return problems
 
 
