@@ -28,9 +28,10 @@ WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wi
 WEB_PACKAGES=(emscripten nodejs googletest brotli python3)
 # The benchmark's peers besides: OpenCV, which the program itself never uses.
 BENCH_PACKAGES=(libopencv-dev)
-# Packages that fuzzing the readers needs besides: clang with its libFuzzer runtime. The
-# unversioned runtime package follows the release's default clang, whichever that is.
-FUZZ_PACKAGES=(clang libclang-rt-dev)
+# Packages that fuzzing needs besides: clang with its libFuzzer runtime, and Qt's headers for the
+# Qt face's appearance code that the program's fuzz target runs. The unversioned runtime package
+# follows the release's default clang, whichever that is.
+FUZZ_PACKAGES=(clang libclang-rt-dev qt6-base-dev)
 
 # Messages, sorting and Qt want a UTF-8 locale; a bare system or a chroot often has none set, and
 # C.UTF-8 is built into every C library these releases ship.
