@@ -19,6 +19,7 @@ from PIL import Image
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+# screenshots.py puts the end-to-end tests' helpers and the tools on the path.
 from screenshots import at_scale, find, read_bmp  # noqa: E402
 from screenshot_stamp import stamped  # noqa: E402
 from window_e2e import SCREENSHOT_AFTER, Screen  # noqa: E402

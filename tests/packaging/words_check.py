@@ -6,6 +6,7 @@ is, it must pass.
 Usage: words_check.py PATH_TO_PRINT_PROGRAM_TABLE
 """
 
+import importlib.util
 import os
 import re
 import shutil
@@ -13,10 +14,17 @@ import subprocess
 import sys
 import tempfile
 
+# The tool is imported from the source tree, which must stay free of byte code.
+sys.dont_write_bytecode = True
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 TOOL = "tools/make-words.py"
-READ = ["README.md", "packaging/mirror-gray.1", "packaging/metainfo.xml.in",
-        "cmake/Packaging.cmake", TOOL]
+
+
+def files_the_tool_reads():
+    spec = importlib.util.spec_from_file_location("make_words", os.path.join(ROOT, TOOL))
+    tool = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(tool)
+    return sorted({name for name, *_ in tool.LISTS} | set(tool.COUNTED)) + [TOOL]
 
 
 def swap_first_two_rows(text):
@@ -49,7 +57,7 @@ STALE = [
 
 
 def scratch_copy(folder):
-    for name in READ:
+    for name in files_the_tool_reads():
         os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
         shutil.copy(os.path.join(ROOT, name), os.path.join(folder, name))
 
