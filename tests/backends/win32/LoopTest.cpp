@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/win32/Win32Handles.h"
 #include "desktop/Exception.h"
 #include "tests/backends/win32/Capture.h"
 #include "tests/backends/win32/LoopScript.h"
@@ -222,6 +223,59 @@ TEST(LoopTest, FocusCuesShowOnlyOnceTheKeyboardIsUsed) {
   program.Application().Run();
 
   EXPECT_TRUE(script.Finished());
+}
+
+// A window of its own that takes the activation from the program's, as another program's would.
+win32_backend::WindowHandle AnotherWindow() {
+  return win32_backend::WindowHandle(CreateWindowExW(0, L"STATIC", L"another program",
+                                                     WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240,
+                                                     120, nullptr, nullptr, nullptr, nullptr));
+}
+
+// The focus comes back to the button that had it when the window left, as to a dialog's, whether
+// the user comes back to the window or the other window goes away.
+struct Return {
+  const char* how;
+  std::function<void(win32_backend::WindowHandle& other, HWND window)> come_back;
+};
+
+TEST(LoopTest, TheFocusReturnsToTheButtonThatHadItWhenTheWindowIsActivatedAgain) {
+  const Return returns[] = {
+      {"activated again",
+       [](win32_backend::WindowHandle&, HWND window) { SetActiveWindow(window); }},
+      {"the other window closed", [](win32_backend::WindowHandle& other, HWND) { other.reset(); }},
+  };
+  for (const Return& back : returns) {
+    SCOPED_TRACE(back.how);
+    ProgramWindow program;
+    HWND window = program.Window();
+    HWND third = program.WindowOf(kProgramButtons[2].name);
+    win32_backend::WindowHandle other;
+    const LoopScript script({
+        [] { PressKey(VK_TAB); },
+        [] { PressKey(VK_TAB); },
+        [&] {
+          ASSERT_EQ(GetFocus(), third);
+          other = AnotherWindow();
+          ASSERT_NE(other, nullptr);
+          SetActiveWindow(other.get());
+        },
+        [&] {
+          ASSERT_EQ(GetActiveWindow(), other.get());
+          EXPECT_NE(GetFocus(), third);
+          back.come_back(other, window);
+        },
+        [&] {
+          EXPECT_EQ(GetActiveWindow(), window);
+          EXPECT_EQ(GetFocus(), third);
+          Close(program);
+        },
+    });
+
+    program.Application().Run();
+
+    EXPECT_TRUE(script.Finished());
+  }
 }
 
 // One of our own exceptions from a click is shown, once, and the loop goes on to the next click.
