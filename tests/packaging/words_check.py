@@ -24,7 +24,8 @@ def files_the_tool_reads():
     spec = importlib.util.spec_from_file_location("make_words", os.path.join(ROOT, TOOL))
     tool = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(tool)
-    return sorted({name for name, *_ in tool.LISTS} | set(tool.COUNTED)) + [TOOL]
+    pages = {str(path.relative_to(tool.ROOT)) for path in tool.pages()}
+    return sorted({name for name, *_ in tool.LISTS} | pages) + [TOOL]
 
 
 def swap_first_two_rows(text):
