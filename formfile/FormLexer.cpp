@@ -145,14 +145,6 @@ void CheckUtf8(std::string_view contents, int line) {
   }
 }
 
-// A number of a million digits should not make a message of a million characters.
-std::string Abbreviated(std::string_view text) {
-  constexpr std::size_t kShown = 24;
-  if (text.size() <= kShown)
-    return std::string(text);
-  return std::string(text.substr(0, kShown)) + "...";
-}
-
 }  // namespace
 
 std::string Describe(const Token& token) {
