@@ -145,7 +145,7 @@ BrokenInputs ReadBrokenInputs(std::string_view list) {
         space == std::string_view::npos ? std::string_view() : row.substr(space + 1);
     if (field == "text") {
       kind = Kind::kText;
-      inputs.texts.push_back({Unescaped(value, line), {}});
+      inputs.texts.push_back({Unescaped(value, line), std::nullopt});
     } else if (field == "definition") {
       kind = Kind::kDefinition;
       inputs.definition_changes.emplace_back();

@@ -12,10 +12,11 @@
 // The broken inputs that the readers' tests and the fuzzers' seeds share, as
 // tests/formfile/broken-inputs.txt lists them (its head says how).
 
-// A whole definition the text reader refuses.
-struct BrokenText {
+// A whole definition for the text reader.
+struct ListedText {
   std::string text;
-  std::string says;
+  // How the message begins, or nothing when the text reads.
+  std::optional<std::string> says;
 };
 
 // A change to the program's own definition: `at`, found once in it, becomes `becomes`.
@@ -41,7 +42,7 @@ struct BrokenBitmap {
 };
 
 struct BrokenInputs {
-  std::vector<BrokenText> texts;
+  std::vector<ListedText> texts;
   std::vector<DefinitionChange> definition_changes;
   std::vector<BrokenBitmap> bitmaps;
 };

@@ -80,13 +80,17 @@ TEST(FormParserTest, WindowsAndOldMacLineEndsAndAByteOrderMarkReadAlike) {
 }
 
 // The list that the fuzzers' seeds come from too: words the lexer cannot read, strings that are
-// not UTF-8, words out of place.
-TEST(FormParserTest, EachBrokenTextIsReportedWithItsLine) {
+// not UTF-8, words out of place, and a few texts that read.
+TEST(FormParserTest, EachListedTextIsReadOrReportedWithItsLine) {
   const EmbeddedResources resources(TestResourceFiles());
   const BrokenInputs inputs = ReadBrokenInputs(resources);
   ASSERT_FALSE(inputs.texts.empty());
-  for (const BrokenText& broken : inputs.texts) {
-    EXPECT_THROW_MESSAGE(ParseFormText(broken.text), EReadError, broken.says) << broken.text;
+  for (const ListedText& listed : inputs.texts) {
+    if (listed.says) {
+      EXPECT_THROW_MESSAGE(ParseFormText(listed.text), EReadError, *listed.says) << listed.text;
+    } else {
+      EXPECT_NO_THROW(ParseFormText(listed.text)) << listed.text;
+    }
   }
 }
 
