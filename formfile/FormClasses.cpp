@@ -44,14 +44,16 @@ constexpr int kScreenLimit = 32767;
 // characters' own, a positive one includes the leading above them; zero is no size at all.
 constexpr int kMaxFontHeight = 1000;
 
-// The densest screens are a few hundred dots per inch; zero or less would divide a face's
-// scaling by nothing or turn it round.
+// The densest screens are a few hundred dots per inch; zero or less would make a scaling by it
+// divide by nothing or turn the window round.
 constexpr int kMaxPixelsPerInch = 2400;
 
-// A place in the order Tab visits the buttons, which Windows' own forms keep in 16 bits.
+// A place in the order Tab visits the buttons: 16 bits are room for any form's, and below 0 is no
+// place at all.
 constexpr int kMaxTabOrder = 32767;
 
-// The name Windows asks its fonts for holds 31 UTF-16 units; every face takes the same names.
+// The name Windows asks its fonts for holds 31 UTF-16 units and its end; refused here, a longer
+// one fails alike on every face, not only on Windows.
 constexpr std::size_t kMaxFontNameUnits = 31;
 
 std::string RangeText(int low, int high) {
