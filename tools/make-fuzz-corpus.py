@@ -26,7 +26,11 @@ import subprocess
 import sys
 from pathlib import Path
 
-from PIL import Image
+try:
+    from PIL import Image
+except ImportError:
+    sys.exit("make-fuzz-corpus.py: writes the well-formed bitmaps with Pillow, which this Python "
+             f"({sys.executable}) has not; install python3-pil")
 
 ROOT = Path(__file__).resolve().parent.parent
 CORPUS = ROOT / "fuzz" / "corpus"
