@@ -2,11 +2,16 @@
 // table's texts hold no quotes, backslashes or control characters, so they print as they are.
 //
 //   print_program_table                          the table
+//   print_program_table --shows [BUTTON...]      what the window shows after a click on each
+//                                                button named, in turn (tests/support/
+//                                                ExpectedPixels.h)
 //   print_program_table --results PICTURE FOLDER each button's result of PICTURE by its
 //                                                transform's reference, as FOLDER/TRANSFORM.ppm
 //
-// PICTURE is a binary PPM (P6, 8 bits), as the results are: the tests that are no C++ take what
-// each transform must show from here, so that each transform's meaning is written once.
+// --shows prints one line of JSON, {"picture": {"width": W, "height": H}, "result": null or the
+// same}, then the picture's pixels and the result's, as red, green and blue bytes, rows top to
+// bottom: what the tests that are no C++ hold the screen to, so that what a press shows is
+// written once. PICTURE is a binary PPM (P6, 8 bits), as the results are.
 
 #include <cctype>
 #include <cstdint>
@@ -18,7 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ExpectedPixels.h"
 #include "tests/support/ProgramTable.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -121,6 +132,46 @@ void WriteResults(const std::string& picture_path, const std::string& folder) {
     WritePpm(folder + "/" + button.transform_name + ".ppm", picture, button.reference);
 }
 
+// One area's size as JSON, then its pixels as red, green and blue bytes, rows top to bottom.
+void PrintSize(const char* key, const PictureColours& picture) {
+  std::printf("\"%s\": {\"width\": %d, \"height\": %d}", key, picture.width, picture.height);
+}
+
+std::string RgbBytes(const PictureColours& picture) {
+  std::string bytes;
+  bytes.reserve(3 * picture.pixels.size());
+  for (const Pixel32 pixel : picture.pixels) {
+    bytes += {static_cast<char>(RedOf(pixel)), static_cast<char>(GreenOf(pixel)),
+              static_cast<char>(BlueOf(pixel))};
+  }
+  return bytes;
+}
+
+void PrintShows(const std::vector<std::string>& names) {
+  Presses presses;
+  for (const std::string& name : names)
+    presses.emplace_back(ButtonNamed(name));
+  const WindowShows shows = WindowAfter(presses);
+#ifdef _WIN32
+  // No line end may become CR LF among the pixels.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  std::printf("{");
+  PrintSize("picture", shows.picture);
+  std::printf(", ");
+  if (shows.result)
+    PrintSize("result", *shows.result);
+  else
+    std::printf("\"result\": null");
+  std::printf("}\n");
+  std::string pixels = RgbBytes(shows.picture);
+  if (shows.result)
+    pixels += RgbBytes(*shows.result);
+  std::fwrite(pixels.data(), 1, pixels.size(), stdout);
+  if (std::fflush(stdout) != 0)
+    throw std::runtime_error("cannot write the pixels");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,12 +180,18 @@ int main(int argc, char** argv) {
     PrintTable();
     return 0;
   }
-  if (arguments.size() != 3 || arguments[0] != "--results") {
-    std::fprintf(stderr, "Usage: print_program_table [--results PICTURE.ppm FOLDER]\n");
+  const bool shows = arguments[0] == "--shows";
+  if (!shows && (arguments.size() != 3 || arguments[0] != "--results")) {
+    std::fprintf(
+        stderr,
+        "Usage: print_program_table [--shows [BUTTON...] | --results PICTURE.ppm FOLDER]\n");
     return 2;
   }
   try {
-    WriteResults(arguments[1], arguments[2]);
+    if (shows)
+      PrintShows({arguments.begin() + 1, arguments.end()});
+    else
+      WriteResults(arguments[1], arguments[2]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "print_program_table: %s\n", error.what());
     return 1;
