@@ -44,23 +44,6 @@ SOCKET = "mirror-gray-e2e"
 GLYPH_LEVEL = 80
 
 
-def read_bmp(path):
-    """The rows, top first, of an uncompressed 24-bit BMP, as (red, green, blue)."""
-    with open(path, "rb") as file:
-        data = file.read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
-    if bits != 24:
-        raise Failure(f"{path} is not a 24-bit BMP")
-    stride = (3 * width + 3) & ~3
-    rows = []
-    for y in range(abs(height)):
-        start = offset + stride * (abs(height) - 1 - y if height > 0 else y)
-        rows.append([(data[start + 3 * x + 2], data[start + 3 * x + 1], data[start + 3 * x])
-                     for x in range(width)])
-    return rows
-
-
 def pixel_bytes(row):
     return bytes(channel for pixel in row for channel in pixel)
 

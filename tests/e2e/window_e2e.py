@@ -180,25 +180,6 @@ def window_after(printer, presses):
             if sizes[1] else None)
 
 
-def reference_results(printer, picture):
-    """What each transform of the table makes of `picture`, rows of (red, green, blue), by its
-    reference, which the table's printer applies: {transform: rows}."""
-    with tempfile.TemporaryDirectory(prefix="mirror-gray-results-") as folder:
-        source = os.path.join(folder, "picture.ppm")
-        with open(source, "wb") as file:
-            file.write(b"P6\n%d %d\n255\n" % (len(picture[0]), len(picture)) +
-                       bytes(channel for row in picture for pixel in row for channel in pixel))
-        subprocess.run([*printer_command(printer), "--results", source, folder], check=True,
-                       capture_output=True, timeout=WAIT_SECONDS)
-        os.remove(source)
-        results = {}
-        for name in os.listdir(folder):
-            with open(os.path.join(folder, name), "rb") as file:
-                screen = screen_of_ppm(file.read())
-            results[name.removesuffix(".ppm")] = screen.crop(0, 0, screen.width, screen.height)
-        return results
-
-
 class Layout:
     """The table of the window as the tests hold it; bounds are (left, top, width, height)."""
 
