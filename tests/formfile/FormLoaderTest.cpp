@@ -67,6 +67,7 @@ TEST(FormLoaderTest, TheProgramsDefinitionSetsUpTheWholeWindow) {
   EXPECT_EQ(PixelsOf(shown), PixelsOf(picture));
   EXPECT_TRUE(form.Image2->GetPicture().GetBitmap().Empty());
 
+  Presses presses;
   for (std::size_t index = 0; index < kProgramButtons.size(); ++index) {
     const ProgramButton& expected = kProgramButtons[index];
     TButton* button = form.*expected.member;
@@ -79,8 +80,9 @@ TEST(FormLoaderTest, TheProgramsDefinitionSetsUpTheWholeWindow) {
 
     // Its click is bound to the handler that shows its transform of the picture.
     button->Click();
+    presses.emplace_back(expected);
     EXPECT_EQ(ColoursOf(form.Image2->GetPicture().GetBitmap()),
-              ColoursOf(*TransformedCopy(picture, expected.transform)))
+              WindowAfter(presses).result.value().pixels)
         << expected.name;
   }
 }

@@ -12,7 +12,6 @@
 #include "tests/backends/win32/LoopScript.h"
 #include "tests/backends/win32/ProgramWindow.h"
 #include "tests/support/ExpectedPixels.h"
-#include "tests/support/Pictures.h"
 #include "tests/support/ProgramTable.h"
 
 namespace {
@@ -31,12 +30,10 @@ void PressKey(WPARAM key) {
   PostMessageW(focused, WM_KEYUP, key, 1 | 3u << 30);
 }
 
-std::vector<Pixel32> ResultColours(const ProgramWindow& program, Transform transform) {
-  return ColoursOf(*TransformedCopy(program.Form().Image1->GetPicture().GetBitmap(), transform));
-}
-
-std::vector<Pixel32> Blank(const Capture& area) {
-  return AreaShowing(TBitmap(), area.width, area.height, SystemColourPixel(COLOR_BTNFACE));
+// What the result area shows after `presses`, on the form's colour.
+std::vector<Pixel32> ResultShowing(const Presses& presses, const Capture& area) {
+  return AreaShowing(WindowAfter(presses).result.value_or(PictureColours{}), area.width,
+                     area.height, SystemColourPixel(COLOR_BTNFACE));
 }
 
 TEST(LoopTest, RunShowsTheWindowWithTheFirstButtonFocusedUntilTheWindowIsClosed) {
@@ -61,11 +58,13 @@ TEST(LoopTest, TabSpaceAndEnterWorkTheButtons) {
   for (const WPARAM press : {VK_SPACE, VK_RETURN}) {
     ProgramWindow program;
     HWND result = program.WindowOf("Image2");
+    Presses presses;
     const auto expect_showing = [&](const ProgramButton& button) {
-      return [&program, result, &button, press] {
+      return [&program, result, &button, press, &presses] {
         EXPECT_EQ(GetFocus(), program.WindowOf(button.name));
-        EXPECT_EQ(
-            Differences(PaintedClient(result).pixels, ResultColours(program, button.transform)), 0u)
+        presses.emplace_back(button);
+        const Capture shown = PaintedClient(result);
+        EXPECT_EQ(Differences(shown.pixels, ResultShowing(presses, shown)), 0u)
             << "key " << press << " on " << button.name;
       };
     };
@@ -292,12 +291,13 @@ TEST(LoopTest, AnExceptionFromAClickIsShownOnceAndTheNextClickWorks) {
         EXPECT_EQ(program.Messages(),
                   std::vector<std::string>{"Not enough memory for the mirror."});
         const Capture shown = PaintedClient(result);
-        EXPECT_EQ(Differences(shown.pixels, Blank(shown)), 0u);
+        EXPECT_EQ(Differences(shown.pixels, ResultShowing({}, shown)), 0u);
         PostMessageW(program.WindowOf(next.name), BM_CLICK, 0, 0);
       },
       [&] {
-        EXPECT_EQ(Differences(PaintedClient(result).pixels, ResultColours(program, next.transform)),
-                  0u);
+        // The click that raised showed nothing.
+        const Capture shown = PaintedClient(result);
+        EXPECT_EQ(Differences(shown.pixels, ResultShowing({next}, shown)), 0u);
         Close(program);
       },
   });
