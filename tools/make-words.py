@@ -12,8 +12,8 @@ date, or if any page (the README, docs/, the changelog's newest entry, the manua
 package's description and metainfo) says "N buttons", "N transforms" or "mirrored N ways" with another
 number than the window has, names a click on no button's caption, writes a gray formula other
 than the table's, or gives the picture another size than the table's. The table's own formula is
-held to the transform's reference: print_program_table --results computes a test picture with
-it, and the formula must give the same gray for every pixel. A page that means some of the
+held to the transform's reference: the formula must give the gray that print_program_table
+--shows gives for every colour of the built-in picture. A page that means some of the
 buttons, not all, says so otherwise ("a pair of buttons"), and a size is the picture's where
 "picture" stands shortly before it in the same sentence.
 
@@ -23,11 +23,9 @@ Usage: make-words.py [--check] [PRINT_PROGRAM_TABLE]
 
 import ast
 import json
-import random
 import re
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -209,32 +207,26 @@ def evaluate(formula, blue, green, red):
     return value(ast.parse(expression, mode="eval").body)
 
 
-def probe_pixels():
-    """Every 17th level of each channel together, and a few thousand colours at random."""
-    levels = range(0, 256, 17)
-    pixels = [(red, green, blue) for red in levels for green in levels for blue in levels]
-    chance = random.Random(8)
-    return pixels + [tuple(chance.randrange(256) for _ in range(3)) for _ in range(4096)]
-
-
 def formula_problems(program, formula, button):
-    """Where the formula and the transform's reference differ, on a picture of probe pixels."""
-    pixels = probe_pixels()
-    width = 64
-    with tempfile.TemporaryDirectory() as folder:
-        picture = Path(folder) / "probe.ppm"
-        picture.write_bytes(f"P6\n{width} {len(pixels) // width}\n255\n".encode()
-                            + bytes(channel for pixel in pixels for channel in pixel))
-        run = subprocess.run([program, "--results", picture, folder], capture_output=True,
-                             text=True)
-        results = Path(folder) / f"{button['transform']}.ppm"
-        if run.returncode != 0 or not results.exists():
-            raise Failure(f"{program} --results gave no {results.name} to hold the table's gray "
-                          f"formula to: {run.stderr.strip()}")
-        result = results.read_bytes()[-3 * len(pixels):]
-    for index, (red, green, blue) in enumerate(pixels):
+    """Where the formula and what the program's oracle shows after a click on the gray button
+    differ, over every colour of the built-in picture."""
+    run = subprocess.run([program, "--shows", button["name"]], capture_output=True)
+    if run.returncode != 0:
+        raise Failure(f"{program} --shows {button['name']} failed: "
+                      f"{run.stderr.decode(errors='replace').strip()}")
+    line_end = run.stdout.index(b"\n")
+    sizes = json.loads(run.stdout[:line_end])
+    picture_bytes = 3 * sizes["picture"]["width"] * sizes["picture"]["height"]
+    picture = run.stdout[line_end + 1:line_end + 1 + picture_bytes]
+    result = run.stdout[line_end + 1 + picture_bytes:]
+    seen = set()
+    for at in range(0, len(picture), 3):
+        red, green, blue = picture[at:at + 3]
+        if (red, green, blue) in seen:
+            continue
+        seen.add((red, green, blue))
         expected = evaluate(formula, blue, green, red)
-        got = tuple(result[3 * index: 3 * index + 3])
+        got = tuple(result[at:at + 3])
         if got != (expected,) * 3:
             return [f'tests/support/ProgramTable.h: {button["name"]} shows "{formula}", but its '
                     f"reference makes red {red}, green {green}, blue {blue} into {got}, where the "

@@ -3,7 +3,7 @@
 shows an older window, by its stamp or by its pixels, alone in a scratch folder, where
 screenshots.py must fail and say what is wrong; the copy as it is must pass.
 
-Usage: screenshots_check.py DOCS_FOLDER PATH_TO_PRINT_PROGRAM_TABLE PICTURE_BMP
+Usage: screenshots_check.py DOCS_FOLDER PATH_TO_PRINT_PROGRAM_TABLE
 """
 
 import copy
@@ -20,9 +20,9 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 # screenshots.py puts the end-to-end tests' helpers and the tools on the path.
-from screenshots import at_scale, find, read_bmp  # noqa: E402
+from screenshots import at_scale, find  # noqa: E402
 from screenshot_stamp import stamped  # noqa: E402
-from window_e2e import SCREENSHOT_AFTER, Screen  # noqa: E402
+from window_e2e import SCREENSHOT_AFTER, Screen, window_after  # noqa: E402
 
 SCREENSHOT = "screenshot-linux.png"  # at 100 %, where the table's bounds are the screenshot's
 
@@ -112,34 +112,35 @@ OLDER = [
 ]
 
 
-def where_the_picture_is(png, bmp):
+def where_the_picture_is(png, printer):
     image = Image.open(io.BytesIO(png)).convert("RGB")
-    screen = Screen(b"P6 %d %d 255\n" % image.size + image.tobytes())
-    return find(screen, at_scale(read_bmp(bmp), 100))
+    screen = Screen(*image.size, image.tobytes())
+    picture, _ = window_after(printer, [])
+    return find(screen, at_scale(picture, 100))
 
 
-def check(folder, printer, bmp):
-    return subprocess.run([sys.executable, os.path.join(HERE, "screenshots.py"), folder, printer,
-                           bmp], capture_output=True, text=True, timeout=60)
+def check(folder, printer):
+    return subprocess.run([sys.executable, os.path.join(HERE, "screenshots.py"), folder, printer],
+                          capture_output=True, text=True, timeout=60)
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    docs, printer, bmp = (os.path.abspath(path) for path in sys.argv[1:])
+    docs, printer = (os.path.abspath(path) for path in sys.argv[1:])
     with open(os.path.join(docs, SCREENSHOT), "rb") as file:
         png = file.read()
     table = json.loads(subprocess.run([printer], capture_output=True, check=True, text=True,
                                       timeout=30).stdout)
-    picture_at = where_the_picture_is(png, bmp)
+    picture_at = where_the_picture_is(png, printer)
     failures = []
     with tempfile.TemporaryDirectory(prefix="screenshots-check-") as folder:
         path = os.path.join(folder, SCREENSHOT)
         for what, make, says in [("the screenshot as it is", lambda png, *_: png, None)] + OLDER:
             with open(path, "wb") as file:
                 file.write(make(png, table, picture_at))
-            result = check(folder, printer, bmp)
+            result = check(folder, printer)
             if says is None and result.returncode != 0:
                 failures.append(f"{what}: the test fails: {result.stderr.strip()}")
             elif says is not None and (result.returncode == 0 or says not in result.stderr):
