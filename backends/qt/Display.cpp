@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,30 +143,105 @@ std::string Trimmed(const std::string& text) {
   return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
+// The parts of what libxcb hands over that the check reads: xcb_screen_t, xcb_screen_iterator_t
+// and xcb_format_t, laid out as the X protocol fixes them.
+struct XcbScreen {
+  std::uint32_t window_colormap_pixels_and_masks[5];
+  std::uint16_t sizes_and_maps[6];
+  std::uint32_t root_visual;
+  std::uint8_t backing_stores;
+  std::uint8_t save_unders;
+  std::uint8_t root_depth;
+  std::uint8_t allowed_depths_len;
+};
+static_assert(sizeof(XcbScreen) == 40);
+
+struct XcbScreenIterator {
+  XcbScreen* data;
+  int rem;
+  int index;
+};
+
+struct XcbFormat {
+  std::uint8_t depth;
+  std::uint8_t bits_per_pixel;
+  std::uint8_t scanline_pad;
+  std::uint8_t pad[5];
+};
+static_assert(sizeof(XcbFormat) == 8);
+
+// The functions of libxcb that the check calls; each is null where the library lacks it.
+struct Xcb {
+  explicit Xcb(const SharedLibrary& library)
+      : connect(library.Find<void*(const char*, int*)>("xcb_connect")),
+        has_error(library.Find<int(void*)>("xcb_connection_has_error")),
+        get_setup(library.Find<const void*(void*)>("xcb_get_setup")),
+        roots_length(library.Find<int(const void*)>("xcb_setup_roots_length")),
+        roots(library.Find<XcbScreenIterator(const void*)>("xcb_setup_roots_iterator")),
+        next_screen(library.Find<void(XcbScreenIterator*)>("xcb_screen_next")),
+        formats(library.Find<const XcbFormat*(const void*)>("xcb_setup_pixmap_formats")),
+        formats_length(library.Find<int(const void*)>("xcb_setup_pixmap_formats_length")),
+        disconnect(library.Find<void(void*)>("xcb_disconnect")) {}
+
+  bool Complete() const {
+    return connect != nullptr && has_error != nullptr && get_setup != nullptr &&
+           roots_length != nullptr && roots != nullptr && next_screen != nullptr &&
+           formats != nullptr && formats_length != nullptr && disconnect != nullptr;
+  }
+
+  void* (*connect)(const char*, int*);
+  int (*has_error)(void*);
+  const void* (*get_setup)(void*);
+  int (*roots_length)(const void*);
+  XcbScreenIterator (*roots)(const void*);
+  void (*next_screen)(XcbScreenIterator*);
+  const XcbFormat* (*formats)(const void*);
+  int (*formats_length)(const void*);
+  void (*disconnect)(void*);
+};
+
+// Qt paints a window into an image of the screen's own pixels. Where a pixel has fewer bits than
+// this, it has no such image and paints nothing, or, on a gray screen, loses the picture's colours.
+constexpr int kLeastBitsPerPixel = 16;
+
+// The bits a pixel of `screen`'s root window takes, as the server keeps them; `screen` is one the
+// server has, and every server lists the pixel format of each depth it has.
+int BitsPerPixel(const Xcb& xcb, const void* setup, int screen) {
+  XcbScreenIterator roots = xcb.roots(setup);
+  for (int index = 0; index < screen; ++index)
+    xcb.next_screen(&roots);
+  const XcbFormat* formats = xcb.formats(setup);
+  for (int index = 0; index < xcb.formats_length(setup); ++index) {
+    if (formats[index].depth == roots.data->root_depth)
+      return formats[index].bits_per_pixel;
+  }
+  return roots.data->root_depth;
+}
+
 // Connects as the xcb plugin would, from DISPLAY and XAUTHORITY, and leaves. An X server that
 // answers but refuses the connection tells why on the standard error stream, through libxcb;
 // that reason goes into the program's own message instead.
 std::optional<std::string> WhyXServerUnusable() {
   const SharedLibrary library("libxcb.so.1");
-  auto* connect = library.Find<void*(const char*, int*)>("xcb_connect");
-  auto* has_error = library.Find<int(void*)>("xcb_connection_has_error");
-  auto* get_setup = library.Find<const void*(void*)>("xcb_get_setup");
-  auto* roots_length = library.Find<int(const void*)>("xcb_setup_roots_length");
-  auto* disconnect = library.Find<void(void*)>("xcb_disconnect");
+  const Xcb xcb(library);
   const std::string display = "DISPLAY \"" + Variable("DISPLAY") + "\"";
-  if (connect == nullptr || has_error == nullptr || get_setup == nullptr ||
-      roots_length == nullptr || disconnect == nullptr)
+  if (!xcb.Complete())
     return "no X server answers at " + display + " (libxcb is missing)";
   int screen = 0;
   StderrCapture server_says;
-  void* connection = connect(nullptr, &screen);
+  void* connection = xcb.connect(nullptr, &screen);
   const std::string refusal = Trimmed(server_says.Text());
-  const int error = has_error(connection);
+  const int error = xcb.has_error(connection);
   // Qt would take a screen that is not there as one that is, and abort.
-  const int screens = error == 0 ? roots_length(get_setup(connection)) : 0;
-  disconnect(connection);
-  if (error == 0 && screen < screens)
+  const bool has_screen = error == 0 && screen < xcb.roots_length(xcb.get_setup(connection));
+  const int bits = has_screen ? BitsPerPixel(xcb, xcb.get_setup(connection), screen) : 0;
+  xcb.disconnect(connection);
+  if (has_screen && bits >= kLeastBitsPerPixel)
     return std::nullopt;
+  if (has_screen)
+    return "the X server at " + display + " has " + std::to_string(bits) +
+           " bits per pixel on screen " + std::to_string(screen) + ", and the window needs " +
+           std::to_string(kLeastBitsPerPixel) + " or more (a colour depth of 16 or 24)";
   if (error == 0 || error == kXcbInvalidScreen)
     return "the X server at " + display + " has no screen " + std::to_string(screen) +
            " (its screens are numbered from 0)";

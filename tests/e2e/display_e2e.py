@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Runs the built program on displays that give it trouble, each a virtual one of its own, with
+no window manager: it must say what it does about each in one line, or show its picture and say
+nothing.
+
+- X screens of each colour depth: where a pixel has fewer than 16 bits, which Qt cannot paint
+  on, one line and exit code 1; at 15 and 16 bits the picture, and nothing said.
+
+Usage: display_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+# The X test's helpers are imported from the source tree, which must stay free of byte code.
+sys.dont_write_bytecode = True
+from window_e2e import (WAIT_SECONDS, Failure, Session, area, check, colours_in, load_layout,
+                        report, screens, wait_until)
+
+PREFIX = "mirror-gray: "
+NO_DISPLAY = PREFIX + "No display to open the window on: "
+
+# Each X screen's colour depth, and what the one line says on it, or None where the window shows.
+DEPTHS = [
+    (8, 'the X server at DISPLAY "{display}" has 8 bits per pixel on screen 0, and the window '
+        'needs 16 or more (a colour depth of 16 or 24).'),
+    (15, None),
+    (16, None),
+]
+
+# With no window manager to hold a connection, Xvfb resets whenever its last client leaves, and
+# drops a client that came in just then: the display check's connection leaves as Qt's comes.
+NO_RESET = ("-noreset",)
+
+
+def said_so_far(app):
+    """What the program has written to its standard error stream until now, without waiting."""
+    os.set_blocking(app.stderr.fileno(), False)
+    try:
+        return (app.stderr.read() or b"").decode(errors="replace")
+    finally:
+        os.set_blocking(app.stderr.fileno(), True)
+
+
+def window_of(session, layout, app):
+    """The program's window once it shows on X, or None; a program that ended is a failure."""
+    if app.poll() is not None:
+        raise Failure(f"the program ended with exit code {app.returncode} before its window "
+                      f"showed: {said_so_far(app).strip() or 'it said nothing'}")
+    found = session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(app.pid),
+                         "--name", f"^{re.escape(layout.caption)}$"]).split()
+    return found[0] if found else None
+
+
+def client_corner(session, window):
+    info = session.run(["xwininfo", "-id", window])
+    field = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+    return (field("Absolute upper-left X"), field("Absolute upper-left Y"))
+
+
+def ended_with(app, seconds=WAIT_SECONDS):
+    """The program's exit code and what it said, or a failure where it goes on running."""
+    try:
+        exit_code = app.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        app.kill()
+        app.wait()
+        raise Failure(f"the program was still running after {seconds} s, having said "
+                      f"{app.stderr.read().decode(errors='replace')!r}") from None
+    return exit_code, app.stderr.read().decode(errors="replace")
+
+
+def says_one_line(what, exit_code, said, line):
+    check(exit_code == 1 and said == line + "\n",
+          f"{what}: expected exit code 1 and the one line {line!r}, got {exit_code}: {said!r}")
+
+
+def shows_picture_saying_nothing(what, session, layout, app):
+    window = wait_until(f"the window {what}", lambda: window_of(session, layout, app),
+                        seconds=3 * WAIT_SECONDS)
+    picture = area(client_corner(session, window), layout.picture)
+    # A screen Qt cannot paint on shows the window in one colour.
+    wait_until(f"the picture {what}",
+               lambda: len(colours_in(session.screenshot().crop(*picture))) > 1)
+    app.terminate()
+    app.wait(timeout=WAIT_SECONDS)
+    said = app.stderr.read().decode(errors="replace")
+    check(said == "", f"{what}: the program said {said!r}")
+
+
+def run_on_depths(program, layout):
+    size = screens(layout)[0][0]
+    for depth, line in DEPTHS:
+        what = f"on an X screen of depth {depth}"
+        with Session(program) as session:
+            session.start_display(size, options=NO_RESET, depth=depth)
+            started = time.monotonic()
+            app = session.start([program], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            if line is None:
+                shows_picture_saying_nothing(what, session, layout, app)
+                print(f"ok {what}: the picture shows, nothing said")
+                continue
+            exit_code, said = ended_with(app)
+            says_one_line(what, exit_code, said,
+                          NO_DISPLAY + line.format(display=session.env["DISPLAY"]))
+            print(f"ok {what}: exit code {exit_code} after {time.monotonic() - started:.2f} s: "
+                  f"{said.strip()}")
+
+
+def run(program, layout):
+    run_on_depths(program, layout)
+
+
+def main():
+    arguments = sys.argv[1:]
+    if len(arguments) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, printer = (os.path.abspath(path) for path in arguments)
+    return report(lambda: run(program, load_layout(printer)))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
