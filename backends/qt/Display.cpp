@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -283,22 +284,35 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
+// Why a display cannot be used, and whether it took the whole answer time to find out: a wait
+// the user sat through is explained even where another display is used instead.
+struct Unusable {
+  std::string reason;
+  bool waited = false;
+};
+
+std::optional<Unusable> Found(std::optional<std::string> reason) {
+  if (!reason)
+    return std::nullopt;
+  return Unusable{*std::move(reason)};
+}
+
 // What `check` says, or `silent` when it has not said it within the time limit. libxcb and
 // libwayland wait for a server's first answer without one, so that a server that takes the
 // connection but never answers (a stopped one, a dead forwarded display) would hold the program
 // silently forever; the check runs in a child process, which can be ended where a blocked call
 // cannot.
-std::optional<std::string> WithinAnswerTime(std::optional<std::string> (*check)(),
-                                            const std::string& silent) {
+std::optional<Unusable> WithinAnswerTime(std::optional<std::string> (*check)(),
+                                         const std::string& silent) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0)
-    return check();
+    return Found(check());
   Descriptor reading(ends[0]);
   Descriptor writing(ends[1]);
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0)
-    return check();
+    return Found(check());
   if (child == 0) {
     const std::optional<std::string> reason = check();
     WriteAll(writing.Get(), reason ? "!" + *reason : std::string("="));
@@ -331,12 +345,12 @@ std::optional<std::string> WithinAnswerTime(std::optional<std::string> (*check)(
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
   if (!ended)
-    return silent + " (waited " + std::to_string(kAnswerTime.count()) + " s)";
+    return Unusable{silent + " (waited " + std::to_string(kAnswerTime.count()) + " s)", true};
   if (said.empty())
-    return silent + " (the check ended abnormally)";
+    return Unusable{silent + " (the check ended abnormally)"};
   if (said[0] == '=')
     return std::nullopt;
-  return said.substr(1);
+  return Unusable{said.substr(1)};
 }
 
 // The folders Qt looks for platform plugins in, QT_PLUGIN_PATH's among them.
@@ -373,16 +387,16 @@ bool IsWayland(const std::string& platform) {
   return platform.starts_with("wayland");
 }
 
-std::optional<std::string> WhyUnusable(const std::string& platform) {
+std::optional<Unusable> WhyUnusable(const std::string& platform) {
   if (!HasPlatformPlugin(platform)) {
     if (IsWayland(platform))
-      return "Qt's Wayland platform plugin is not installed (package qt6-wayland)";
-    return "Qt has no platform plugin \"" + platform + "\" (named by QT_QPA_PLATFORM)";
+      return Unusable{"Qt's Wayland platform plugin is not installed (package qt6-wayland)"};
+    return Unusable{"Qt has no platform plugin \"" + platform + "\" (named by QT_QPA_PLATFORM)"};
   }
   // Without XDG_RUNTIME_DIR, Wayland's library would say so on the terminal, and the user twice.
   if (IsWayland(platform) && !Variable("WAYLAND_DISPLAY").starts_with('/') &&
       Variable("XDG_RUNTIME_DIR").empty())
-    return std::string("XDG_RUNTIME_DIR, where the Wayland compositor's socket lives, is not set");
+    return Unusable{"XDG_RUNTIME_DIR, where the Wayland compositor's socket lives, is not set"};
   if (IsWayland(platform))
     return WithinAnswerTime(WhyCompositorUnusable, "the Wayland compositor at WAYLAND_DISPLAY \"" +
                                                        Variable("WAYLAND_DISPLAY") +
@@ -393,47 +407,79 @@ std::optional<std::string> WhyUnusable(const std::string& platform) {
   return std::nullopt;
 }
 
+// A platform for Qt: its name, and the entry of QT_QPA_PLATFORM that names it, options and all.
+struct Candidate {
+  std::string name;
+  std::string entry;
+};
+
 // Qt's own order: Wayland before X where a session offers both.
-std::vector<std::string> SessionPlatforms() {
-  std::vector<std::string> platforms;
+std::vector<Candidate> SessionPlatforms() {
+  std::vector<Candidate> platforms;
   if (!Variable("WAYLAND_DISPLAY").empty())
-    platforms.emplace_back("wayland");
+    platforms.push_back({"wayland", "wayland"});
   if (!Variable("DISPLAY").empty())
-    platforms.emplace_back("xcb");
+    platforms.push_back({"xcb", "xcb"});
   return platforms;
 }
 
 // "wayland;xcb:option=value" names wayland and xcb.
-std::vector<std::string> NamedPlatforms(const std::string& list) {
-  std::vector<std::string> platforms;
+std::vector<Candidate> NamedPlatforms(const std::string& list) {
+  std::vector<Candidate> platforms;
   for (const QString& entry : QString::fromStdString(list).split(u';', Qt::SkipEmptyParts))
-    platforms.push_back(entry.section(u':', 0, 0).toLower().toStdString());
+    platforms.push_back({entry.section(u':', 0, 0).toLower().toStdString(), entry.toStdString()});
   return platforms;
+}
+
+// Where the window opens in place of the display that never answered.
+std::string Described(const std::string& platform) {
+  if (IsWayland(platform))
+    return "Wayland instead, at WAYLAND_DISPLAY \"" + Variable("WAYLAND_DISPLAY") + "\"";
+  if (platform == "xcb")
+    return "X instead, at DISPLAY \"" + Variable("DISPLAY") + "\"";
+  return "Qt's platform \"" + platform + "\" instead";
+}
+
+std::string Sentence(std::string text) {
+  if (!text.empty())
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
 }
 
 }  // namespace
 
-void ChoosePlatform() {
+std::optional<std::string> ChoosePlatform() {
   const std::string requested = Variable("QT_QPA_PLATFORM");
-  const std::vector<std::string> candidates =
+  const std::vector<Candidate> candidates =
       requested.empty() ? SessionPlatforms() : NamedPlatforms(requested);
   if (candidates.empty())
     throw Exception(
         "No display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set. Start the "
         "program from a desktop session (over ssh, connect with 'ssh -X').");
-  std::vector<std::string> usable;
+  std::vector<Candidate> usable;
   std::vector<std::string> reasons;
-  for (const std::string& platform : candidates) {
-    if (std::optional<std::string> reason = WhyUnusable(platform))
-      reasons.push_back(*std::move(reason));
-    else
-      usable.push_back(platform);
+  std::vector<std::string> waited;
+  for (const Candidate& candidate : candidates) {
+    if (std::optional<Unusable> unusable = WhyUnusable(candidate.name)) {
+      if (unusable->waited)
+        waited.push_back(unusable->reason);
+      reasons.push_back(std::move(unusable->reason));
+    } else {
+      usable.push_back(candidate);
+    }
   }
   if (usable.empty())
     throw Exception("No display to open the window on: " + Join(reasons, "; ") + ".");
-  // Qt would otherwise try the unusable ones first and warn about each.
-  if (requested.empty())
-    setenv("QT_QPA_PLATFORM", Join(usable, ";").c_str(), 1);
+  // Qt would otherwise try the unusable ones first: it warns about each, and one that never
+  // answers holds it forever.
+  std::vector<std::string> entries;
+  for (const Candidate& candidate : usable)
+    entries.push_back(candidate.entry);
+  setenv("QT_QPA_PLATFORM", Join(entries, ";").c_str(), 1);
+  if (waited.empty())
+    return std::nullopt;
+  return Sentence(Join(waited, "; ")) + ": the window opens on " + Described(usable.front().name) +
+         ".";
 }
 
 }  // namespace qt_backend

@@ -5,12 +5,17 @@ nothing.
 
 - X screens of each colour depth: where a pixel has fewer than 16 bits, which Qt cannot paint
   on, one line and exit code 1; at 15 and 16 bits the picture, and nothing said.
+- A Wayland compositor that never answers beside a working X server, with QT_QPA_PLATFORM unset
+  and naming both: one line that names the compositor, said before the window opens on X.
+
+The compositors are sockets of the test's own: it takes each connection and answers nothing.
 
 Usage: display_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE
 """
 
 import os
 import re
+import socket
 import subprocess
 import sys
 import time
@@ -31,9 +36,22 @@ DEPTHS = [
     (16, None),
 ]
 
+# QT_QPA_PLATFORM as a session may leave it, beside a compositor that never answers and an X
+# server that does: None leaves it unset.
+PLATFORM_LISTS = [None, "wayland;xcb"]
+
 # With no window manager to hold a connection, Xvfb resets whenever its last client leaves, and
-# drops a client that came in just then: the display check's connection leaves as Qt's comes.
+# drops a client that came in just then: the display check of one program leaves as the next
+# program's comes.
 NO_RESET = ("-noreset",)
+
+
+def mute_compositor(session, name):
+    """A Wayland socket in `session`'s runtime folder that takes connections and never answers."""
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(os.path.join(session.runtime_dir.name, name))
+    listener.listen()
+    return listener
 
 
 def said_so_far(app):
@@ -110,8 +128,42 @@ def run_on_depths(program, layout):
                   f"{said.strip()}")
 
 
+def run_beside_mute_compositor(program, layout):
+    """Each list of platforms at once: each waits out the same answer time."""
+    name = "mirror-gray-e2e-mute"
+    with Session(program) as session:
+        session.start_display(screens(layout)[0][0], options=NO_RESET)
+        with mute_compositor(session, name):
+            apps = {}
+            for platforms in PLATFORM_LISTS:
+                env = {**session.env, "WAYLAND_DISPLAY": name}
+                if platforms is not None:
+                    env["QT_QPA_PLATFORM"] = platforms
+                apps[platforms] = (session.start([program], env=env, stdout=subprocess.DEVNULL,
+                                                 stderr=subprocess.PIPE), time.monotonic())
+            line = (f'{PREFIX}The Wayland compositor at WAYLAND_DISPLAY "{name}" does not answer '
+                    f'(waited 5 s): the window opens on X instead, at DISPLAY '
+                    f'"{session.env["DISPLAY"]}".\n')
+            for platforms, (app, started) in apps.items():
+                what = (f"QT_QPA_PLATFORM {platforms!r}" if platforms else "QT_QPA_PLATFORM unset") + \
+                    ", a compositor that never answers, and X"
+                wait_until(f"the window on X with {what}", lambda: window_of(session, layout, app),
+                           seconds=3 * WAIT_SECONDS)
+                shown_after = time.monotonic() - started
+                said = said_so_far(app)
+                check(said == line, f"{what}: when the window showed, the program had said "
+                                    f"{said!r}, not {line!r}")
+                app.terminate()
+                app.wait(timeout=WAIT_SECONDS)
+                more = app.stderr.read().decode(errors="replace")
+                check(more == "", f"{what}: the program went on to say {more!r}")
+                print(f"ok {what}: window on X after {shown_after:.2f} s, "
+                      f"said: {said.strip()}")
+
+
 def run(program, layout):
     run_on_depths(program, layout)
+    run_beside_mute_compositor(program, layout)
 
 
 def main():
