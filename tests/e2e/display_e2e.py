@@ -6,7 +6,9 @@ nothing.
 - X screens of each colour depth: where a pixel has fewer than 16 bits, which Qt cannot paint
   on, one line and exit code 1; at 15 and 16 bits the picture, and nothing said.
 - A Wayland compositor that never answers beside a working X server, with QT_QPA_PLATFORM unset
-  and naming both: one line that names the compositor, said before the window opens on X.
+  and naming both: one line that names the compositor, said before the window opens on X. Once
+  the window is there, the display check has left no child process behind.
+- A Wayland compositor whose check dies before it answers: one line and exit code 1, at once.
 
 The compositors are sockets of the test's own: it takes each connection and answers nothing.
 
@@ -15,7 +17,9 @@ Usage: display_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE
 
 import os
 import re
+import signal
 import socket
+import struct
 import subprocess
 import sys
 import time
@@ -52,6 +56,28 @@ def mute_compositor(session, name):
     listener.bind(os.path.join(session.runtime_dir.name, name))
     listener.listen()
     return listener
+
+
+def parent_and_state(pid):
+    """(parent, state) of a process, as /proc has them, or None once it has gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as file:
+            stat = file.read()
+    except OSError:
+        return None
+    state, parent = stat[stat.rindex(")") + 2:].split()[:2]
+    return int(parent), state
+
+
+def children(pid):
+    """The child processes of `pid`, zombies too, as {child: state}."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            facts = parent_and_state(entry)
+            if facts and facts[0] == pid:
+                found[int(entry)] = facts[1]
+    return found
 
 
 def said_so_far(app):
@@ -153,17 +179,49 @@ def run_beside_mute_compositor(program, layout):
                 said = said_so_far(app)
                 check(said == line, f"{what}: when the window showed, the program had said "
                                     f"{said!r}, not {line!r}")
+                left = children(app.pid)
+                check(not left, f"{what}: the display check left child processes behind, by "
+                                f"process id and state: {left}")
                 app.terminate()
                 app.wait(timeout=WAIT_SECONDS)
                 more = app.stderr.read().decode(errors="replace")
                 check(more == "", f"{what}: the program went on to say {more!r}")
-                print(f"ok {what}: window on X after {shown_after:.2f} s, "
+                print(f"ok {what}: window on X after {shown_after:.2f} s, no child left, "
                       f"said: {said.strip()}")
+
+
+def run_with_dying_check(program):
+    """The check's child is ended as it waits for the compositor's answer, as the kernel ends a
+    process out of memory."""
+    name = "mirror-gray-e2e-dying"
+    what = "the check of a compositor dies"
+    with Session(program) as session, mute_compositor(session, name) as listener:
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(WAYLAND_DISPLAY=name, XDG_RUNTIME_DIR=session.runtime_dir.name)
+        app = session.start([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        listener.settimeout(WAIT_SECONDS)
+        connection, _ = listener.accept()
+        with connection:
+            pid, _, _ = struct.unpack("3i", connection.getsockopt(
+                socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i")))
+            check(pid != app.pid and (parent_and_state(pid) or (None,))[0] == app.pid,
+                  f"{what}: the compositor's client, process {pid}, is not a child of the "
+                  f"program, process {app.pid}")
+            killed = time.monotonic()
+            os.kill(pid, signal.SIGKILL)
+            exit_code, said = ended_with(app)
+        says_one_line(what, exit_code, said,
+                      f'{NO_DISPLAY}the Wayland compositor at WAYLAND_DISPLAY "{name}" does not '
+                      f'answer (the check ended abnormally).')
+        print(f"ok {what}: exit code {exit_code} {time.monotonic() - killed:.2f} s after: "
+              f"{said.strip()}")
 
 
 def run(program, layout):
     run_on_depths(program, layout)
     run_beside_mute_compositor(program, layout)
+    run_with_dying_check(program)
 
 
 def main():
