@@ -77,10 +77,11 @@ class Session:
         self.processes.append(process)
         return process
 
-    def start_display(self, size, options=()):
+    def start_display(self, size, options=(), depth=24):
         # Xvfb picks a free display number itself and tells it through a pipe.
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size[0]}x{size[1]}x24",
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                    f"{size[0]}x{size[1]}x{depth}",
                     "-nolisten", "tcp", *options], pass_fds=(write_end,),
                    stderr=subprocess.DEVNULL)
         os.close(write_end)
