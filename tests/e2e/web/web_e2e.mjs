@@ -18,7 +18,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { Failure, TooOld } from './harness/check.mjs';
+import { Cannot, Failure, TooOld } from './harness/check.mjs';
 import { launch } from './harness/browser.mjs';
 import { programTable, windowAfter } from './harness/expected.mjs';
 import { desktopViewport } from './harness/program.mjs';
@@ -27,7 +27,7 @@ import { serve } from './harness/server.mjs';
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const SCENARIOS = fs.readdirSync(path.join(HERE, 'scenarios')).filter((name) => name.endsWith('.mjs'))
   .map((name) => path.basename(name, '.mjs')).sort();
-const BROWSERS = ['chromium', 'firefox'];
+const BROWSERS = ['chromium', 'firefox', 'webkit'];
 
 function parseArguments(argv) {
   const positional = [];
@@ -77,6 +77,10 @@ async function runScenario(name, browserName, shared, failures) {
         console.log(`ok ${where}: ${what} (${seconds()} s in)`);
       } catch (error) {
         if (error instanceof TooOld) throw error;
+        if (error instanceof Cannot) {
+          console.log(`${where}: ${what}: ${error.message}`);
+          return;
+        }
         const message = error instanceof Failure ? error.message : error.stack;
         failures.push(`${where}: ${what}: ${message}`);
         console.log(`FAILED ${where}: ${what}: ${message}`);
@@ -122,7 +126,7 @@ async function main(args) {
 
 const args = parseArguments(process.argv.slice(2));
 if (!args) {
-  console.error('Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE [--browser chromium|firefox|none]... ' +
+  console.error('Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE [--browser chromium|firefox|webkit|none]... ' +
                 `[--scenario ${SCENARIOS.join('|')}]... [--clicks N] [--screenshot PNG] [--screenshots FOLDER]`);
   process.exit(2);
 }

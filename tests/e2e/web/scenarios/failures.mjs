@@ -36,7 +36,7 @@ const FAILURES = [
   // Firefox lets a page opened as a file load the files beside it.
   { name: 'the page opened as a file', file: true,
     says: /Opened as a file.*serve its folder from a web server.*\.\/serve.*any static web server/,
-    browsers: { chromium: {}, firefox: { runs: true } } },
+    browsers: { chromium: {}, firefox: { runs: true }, webkit: {} } },
 ];
 
 async function failingHandler(t) {
