@@ -165,7 +165,11 @@ export async function openPage(browser, viewport, capacity = 64) {
     page,
     browser,
     errors,
-    checkNoErrors: () => check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`),
+    // What a driver without the console's events catches in the page itself comes besides.
+    checkNoErrors: async () => {
+      const all = [...errors, ...(page.errorsCaught ? await page.errorsCaught() : [])];
+      check(all.length === 0, `the page reported errors: ${all.join('; ')}`);
+    },
     // Each of the site's files, the icons too, fetched once by a visit (not counting what a
     // service worker fetches for itself).
     checkFetchedOnce: () => {

@@ -1,7 +1,8 @@
 // WebKit (WebKitGTK's MiniBrowser) through its WebDriver, WebKitWebDriver, in classic W3C
 // WebDriver over HTTP, on an X server of its own: a page with the part of puppeteer's Page that
 // the scenarios use. A device pixel ratio is GTK's scale, a whole number, one driver for each.
-// WebDriver shows neither the console nor the network: what needs them is not checked here.
+// WebDriver shows neither the console nor the network: the page's errors and console errors are
+// caught in the page from its load on, and what needs the network is not checked here.
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -107,6 +108,19 @@ async function call(base, method, address, body) {
 // What WebDriver types for a key as puppeteer names it.
 const keyOf = (name) => KEYS[name] ?? name;
 
+// Keeps the page's uncaught errors and what it says on the console as an error.
+function catchErrors() {
+  const caught = [];
+  window.mirrorGrayErrors = caught;
+  addEventListener('error', (event) => caught.push(`uncaught: ${event.message}`));
+  addEventListener('unhandledrejection', (event) => caught.push(`uncaught: ${event.reason}`));
+  const error = console.error;
+  console.error = (...words) => {
+    caught.push(`console: ${words.join(' ')}`);
+    error.apply(console, words);
+  };
+}
+
 class WebKitPage {
   constructor(base, id) {
     this.call = (method, address, body) => call(base, method, `/session/${id}${address}`, body);
@@ -157,7 +171,12 @@ class WebKitPage {
   }
 
   async loaded() {
+    await this.evaluate(catchErrors);
     for (const [fn, args] of this.onLoad) await this.evaluate(fn, ...args);
+  }
+
+  async errorsCaught() {
+    return this.evaluate(() => window.mirrorGrayErrors ?? []);
   }
 
   async goto(url) {

@@ -131,7 +131,7 @@ async function viewRun(t, browser, view) {
     if (browser.scheme === 'dark' && t.options.screenshots) {
       await page.screenshot({ path: path.join(t.options.screenshots, `${browser.name}-${view.name}-dark.png`) });
     }
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }

@@ -68,7 +68,7 @@ async function failingHandler(t) {
     check(back.id === first.name, `after the dialog the focus is on "${back.id}", not ${first.name}`);
     await checkPresses(session, program, geometry, clickOn(session, geometry, program.table), [second]);
     // The page reports the failure in its dialog; nothing else may complain.
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }

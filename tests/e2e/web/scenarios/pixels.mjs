@@ -100,7 +100,7 @@ async function desktopRun(t, run, name) {
       const wanted = run.webgl === undefined ? 'WebGL2' : '2D';
       check(drawing === wanted, `${table.result.name} is drawn in ${drawing}, not ${wanted}`);
     }
-    session.checkNoErrors();
+    await session.checkNoErrors();
     if (browser.can.requests) session.checkFetchedOnce();
   } finally {
     await session.close();

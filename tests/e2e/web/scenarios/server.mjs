@@ -93,7 +93,7 @@ async function served(t) {
     await openProgram(session, t.servers.site.url, t.program);
     check(moduleCoding === 'br' || moduleCoding === 'gzip',
       `the module came encoded ${moduleCoding}, not compressed`);
-    session.checkNoErrors();
+    await session.checkNoErrors();
     t.figure(`${t.browser.name} through tools/serve.py: the module sent ${moduleCoding}`);
   } finally {
     await session.close();

@@ -27,13 +27,13 @@ async function offline(t) {
       await page.reload({ waitUntil: 'load' });
       await waitForProgram(page);
     }
-    session.checkNoErrors();
+    await session.checkNoErrors();
     await server.close();
     await page.setOfflineMode(true);
     const geometry = await openProgram(session, server.url, program);
     await checkPresses(session, program, geometry, clickOn(session, geometry, program.table),
       [program.table.buttons[0]]);
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
     await server.close();
@@ -145,7 +145,7 @@ async function update(t) {
     check(await runsTestBuild(page), 'without the host the old build opened');
     await checkPresses(session, program, geometry, clickOn(session, geometry, program.table),
       [program.table.buttons[0]]);
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
     await host.close();
