@@ -110,15 +110,17 @@ async function main(args) {
     options: args,
     figures: [],
   };
-  shared.servers = { site: await serve(args.site), siteTest: await serve(args.siteTest) };
+  shared.servers = {};
   const failures = [];
   try {
+    shared.servers.site = await serve(args.site);
+    shared.servers.siteTest = await serve(args.siteTest);
     for (const browserName of args.browsers) {
       for (const name of args.scenarios) await runScenario(name, browserName, shared, failures);
     }
   } finally {
-    await shared.servers.site.close();
-    await shared.servers.siteTest.close();
+    await shared.servers.site?.close();
+    await shared.servers.siteTest?.close();
   }
   for (const figure of shared.figures) console.log(`figure ${figure}`);
   return failures;
@@ -130,10 +132,12 @@ if (!args) {
                 `[--scenario ${SCENARIOS.join('|')}]... [--clicks N] [--screenshot PNG] [--screenshots FOLDER]`);
   process.exit(2);
 }
-const failures = await main(args);
+const failures = await main(args).catch((error) => [error instanceof Failure ? error.message : error.stack]);
 if (failures.length === 0) {
   console.log(`passed in ${seconds()} s`);
 } else {
   console.error(`FAILED ${failures.length} in ${seconds()} s:\n${failures.map((line) => `  ${line}`).join('\n')}`);
   process.exitCode = 1;
 }
+// Whatever a failed case left running (a server, a browser) does not keep the run from ending.
+setTimeout(() => process.exit(), 5000).unref();

@@ -12,7 +12,7 @@ import { decodePng } from './png.mjs';
 import { launchWebKit } from './webkit.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
-export const PUPPETEER_VERSION = JSON.parse(fs.readFileSync(path.join(HERE, '..', 'package.json'), 'utf8'))
+const PUPPETEER_VERSION = JSON.parse(fs.readFileSync(path.join(HERE, '..', 'package.json'), 'utf8'))
   .dependencies['puppeteer-core'];
 const PROGRAMS = { chromium: 'chromium', firefox: 'firefox-esr' };
 
@@ -55,12 +55,12 @@ export async function start(name, { args = [], prefs = {}, gpu = false, protocol
   };
 }
 
-// A browser by name (WebKit through harness/webkit.mjs), at any device pixel ratio. Chromium emulates a ratio by scaling what it laid
-// out in CSS pixels, which puts a canvas between device pixels where a screen of that ratio or a
-// zoom would not; so each ratio is a Chromium of its own, started at that scale factor as on
-// such a screen. Firefox sets the ratio of its page as a screen would; `dark` starts it in the
-// dark scheme, which its driver cannot switch to. `args` go to Chromium's command line besides,
-// `prefs` into Firefox's preferences.
+// A browser by name (WebKit through harness/webkit.mjs), at any device pixel ratio. Chromium
+// emulates a ratio by scaling what it laid out in CSS pixels, which puts a canvas between device
+// pixels where a screen of that ratio or a zoom would not; so each ratio is a Chromium of its own,
+// started at that scale factor as on such a screen. Firefox sets the ratio of its page as a screen
+// would; `dark` starts it in the dark scheme, which its driver cannot switch to. `args` go to
+// Chromium's command line besides, `prefs` into Firefox's preferences.
 export function launch(name, { dark = false, args = [], prefs: more = {} } = {}) {
   if (name === 'webkit') return launchWebKit({ dark });
   const started = new Map();
@@ -75,7 +75,7 @@ export function launch(name, { dark = false, args = [], prefs: more = {} } = {})
     }
     return started.get(key);
   };
-  const browser = {
+  return {
     name,
     scheme: dark ? 'dark' : 'light',
     // What the browser's driver can do besides loading, clicking and screenshots.
@@ -103,13 +103,12 @@ export function launch(name, { dark = false, args = [], prefs: more = {} } = {})
       return { page, close: () => context.close() };
     },
   };
-  return browser;
 }
 
 // Installed in every page before its own scripts: counts the results drawn and the clicks, and
 // keeps the times of the latest `capacity` of each in arrays made once, so that watching takes
 // no memory that grows with the presses.
-export function watchPage(capacity, mark) {
+function watchPage(capacity, mark) {
   const watch = { results: 0, clicks: 0, resultTimes: new Float64Array(capacity),
                   clickTimes: new Float64Array(capacity) };
   window.mirrorGrayWatch = watch;
@@ -127,7 +126,7 @@ export function watchPage(capacity, mark) {
 }
 
 export const PICTURE_SHOWN = 'mirror-gray:picture-shown';
-export const RESULT_SHOWN = 'mirror-gray:result-shown';
+const RESULT_SHOWN = 'mirror-gray:result-shown';
 
 export async function setViewport(browser, page, viewport) {
   try {

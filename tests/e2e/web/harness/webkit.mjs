@@ -3,14 +3,16 @@
 // the scenarios use. A device pixel ratio is GTK's scale, a whole number, one driver for each.
 // WebDriver shows neither the console nor the network: the page's errors and console errors are
 // caught in the page from its load on, and what needs the network is not checked here.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
-import os from 'node:os';
+import { promisify } from 'node:util';
 
 import { Cannot, Failure, sleep } from './check.mjs';
 import { onPath } from './browser.mjs';
+import { child } from './processes.mjs';
 
+const run = promisify(execFile);
 // Debian's libwebkit2gtk-4.1-0 has it in the folder of its architecture.
 const MINIBROWSER = fs.readdirSync('/usr/lib').map((folder) => `/usr/lib/${folder}/webkit2gtk-4.1/MiniBrowser`);
 // Large enough for the largest window at the largest scale.
@@ -29,59 +31,34 @@ function freePort() {
   });
 }
 
-// The X servers, window managers and drivers, which end with this process however it ends.
-const living = new Set();
-process.on('exit', () => {
-  for (const started of living) started.kill();
-});
-for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(128 + os.constants.signals[signal]));
-
-function child(command, args, options) {
-  const started = spawn(command, args, { stdio: ['ignore', 'ignore', 'pipe'], ...options });
-  living.add(started);
-  let said = '';
-  started.stderr?.on('data', (chunk) => { said = (said + chunk).slice(-2000); });
-  const ended = new Promise((resolve) => started.on('exit', () => {
-    living.delete(started);
-    resolve();
-  }));
-  return { started, said: () => said, stop: async () => {
-    if (started.exitCode === null && started.signalCode === null) started.kill();
-    await ended;
-  } };
-}
-
-// An X server on a display number it picks itself, which it tells through a pipe, with a window
-// manager: without one no window has the focus, and a page without it shows no focus ring.
+// An X server on a display number it picks itself, which it tells through a pipe.
 async function startDisplay() {
   const xvfb = child('Xvfb', ['-displayfd', '3', '-screen', '0', SCREEN, '-nolisten', 'tcp'],
     { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const server = xvfb.started;
   const display = `:${await new Promise((resolve, reject) => {
     let said = '';
-    server.stdio[3].on('data', (chunk) => {
+    xvfb.started.stdio[3].on('data', (chunk) => {
       said += chunk;
       if (said.includes('\n')) resolve(said.trim());
     });
-    server.on('exit', (code) => reject(new Failure(`Xvfb ended (${code}) before it gave its display`)));
+    xvfb.started.on('exit', (code) => reject(new Failure(`Xvfb ended (${code}) before it gave its display`)));
   })}`;
-  const env = { ...process.env, DISPLAY: display };
-  const manager = child('openbox', ['--sm-disable'], { env });
-  const deadline = Date.now() + 10000;
-  while (!execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env, encoding: 'utf8' }).includes('window id')) {
-    if (Date.now() > deadline) throw new Failure(`openbox did not take the display: ${manager.said()}`);
-    await sleep(50);
-  }
-  return { display, stop: async () => {
-    await manager.stop();
-    await xvfb.stop();
-  } };
+  return { display, stop: xvfb.stop };
+}
+
+// Gives the newest MiniBrowser window on `display` the focus, once it is shown, as a window
+// manager would: without it no page has the focus, and a page without it shows no focus ring.
+async function focusWindow(display) {
+  const xdotool = async (...args) => (await run('xdotool', args, { env: { ...process.env, DISPLAY: display },
+                                                                   timeout: 30000 })).stdout;
+  const windows = (await xdotool('search', '--sync', '--onlyvisible', '--class', 'MiniBrowser')).trim().split('\n');
+  await xdotool('windowfocus', '--sync', String(Math.max(...windows.map(Number))));
 }
 
 // One WebKitWebDriver at a GTK scale, and the sessions it runs (each a MiniBrowser of its own).
 async function startDriver(display, scale) {
   const port = await freePort();
-  const driver = child(onPath('WebKitWebDriver'), [`--port=${port}`],
+  const driver = child(onPath('WebKitWebDriver'), [`--port=${port}`, '--replace-on-new-session'],
     { env: { ...process.env, DISPLAY: display, GDK_SCALE: String(scale), GDK_DPI_SCALE: '1' } });
   const base = `http://127.0.0.1:${port}`;
   const deadline = Date.now() + 10000;
@@ -97,9 +74,13 @@ async function startDriver(display, scale) {
   return { base, stop: driver.stop };
 }
 
-async function call(base, method, address, body) {
+// Each command waits at most `ms` for its answer.
+async function call(base, method, address, body, ms = 60000) {
   const answer = await fetch(base + address, { method, headers: { 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body) });
+    body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(ms) })
+    .catch((error) => {
+      throw new Failure(`WebDriver ${method} ${address}: no answer (${error.cause?.message ?? error.message})`);
+    });
   const { value } = await answer.json();
   if (!answer.ok) throw new Failure(`WebDriver ${method} ${address}: ${value?.error}: ${value?.message}`);
   return value;
@@ -248,11 +229,21 @@ export function launchWebKit({ dark = false } = {}) {
     newPage: async (viewport) => {
       if (!binary) throw new Failure('no /usr/lib/*/webkit2gtk-4.1/MiniBrowser; tools/setup.sh installs it');
       const { base } = await at(viewport.deviceScaleFactor ?? 1);
-      const session = await call(base, 'POST', '/session', { capabilities: { alwaysMatch: {
-        'webkitgtk:browserOptions': { binary, args: ['--automation', ...(dark ? ['--dark-mode'] : [])] } } } });
+      const capabilities = { alwaysMatch: { 'webkitgtk:browserOptions': {
+        binary, args: ['--automation', ...(dark ? ['--dark-mode'] : [])] } } };
+      // On a loaded machine a MiniBrowser now and then never comes up: a second one replaces it.
+      const session = await call(base, 'POST', '/session', { capabilities }, 30000)
+        .catch(() => call(base, 'POST', '/session', { capabilities }));
       const page = new WebKitPage(base, session.sessionId);
-      await page.call('POST', '/timeouts', { script: 30000, pageLoad: 30000 });
-      return { page, close: () => call(base, 'DELETE', `/session/${session.sessionId}`) };
+      const close = () => call(base, 'DELETE', `/session/${session.sessionId}`);
+      try {
+        await focusWindow((await display).display);
+        await page.call('POST', '/timeouts', { script: 30000, pageLoad: 30000 });
+      } catch (error) {
+        await close();
+        throw error;
+      }
+      return { page, close };
     },
   };
 }
