@@ -18,7 +18,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { Cannot, Failure, TooOld } from './harness/check.mjs';
+import { Cannot, check, Failure, TooOld } from './harness/check.mjs';
 import { launch } from './harness/browser.mjs';
 import { programTable, windowAfter } from './harness/expected.mjs';
 import { desktopViewport } from './harness/program.mjs';
@@ -57,6 +57,7 @@ function programOf(printer) {
   const table = programTable(printer);
   const picture = windowAfter(printer, []).picture;
   const results = new Map(table.buttons.map((button) => [button.name, windowAfter(printer, [button.name]).result]));
+  for (const button of table.buttons) check(results.get(button.name), `no expected pixels after a press on ${button.name}`);
   return { table, picture, resultOf: (button) => results.get(button.name) };
 }
 
