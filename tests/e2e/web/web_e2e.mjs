@@ -9,7 +9,7 @@
 // Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE [--browser NAME]... [--scenario NAME]...
 //                    [--clicks N] [--screenshot PNG] [--screenshots FOLDER]
 // Without --browser, every browser; without --scenario, every scenario. --browser none runs
-// what needs no browser (the server's answers). PRINT_PROGRAM_TABLE prints the window's table as
+// the part of a scenario that needs no browser, where it has one (the server's answers). PRINT_PROGRAM_TABLE prints the window's table as
 // JSON (a .js one runs under this node). --clicks N adds a run of N clicks in Chromium for the
 // memory; --screenshot saves the page in Chromium at ratio 1 after a click on the half turn;
 // --screenshots saves each viewport of the table after its presses, light and dark.
@@ -64,7 +64,7 @@ function programOf(printer) {
 // One scenario in one browser (or none): every case that fails is reported with both names.
 async function runScenario(name, browserName, shared, failures) {
   const where = browserName === 'none' ? name : `${browserName} ${name}`;
-  const { default: scenario } = await import(`./scenarios/${name}.mjs`);
+  const { default: scenario, withoutBrowser = false } = await import(`./scenarios/${name}.mjs`);
   const browser = browserName === 'none' ? null : launch(browserName);
   const t = {
     ...shared,
@@ -89,7 +89,7 @@ async function runScenario(name, browserName, shared, failures) {
     },
   };
   try {
-    if (browser === null && name !== 'server') return;
+    if (browser === null && !withoutBrowser) return;
     await scenario(t);
   } catch (error) {
     if (!(error instanceof TooOld)) {

@@ -100,6 +100,9 @@ async function served(t) {
   }
 }
 
+// Run with no browser too.
+export const withoutBrowser = true;
+
 export default async function server(t) {
   if (t.browser === null) {
     t.figure(siteSize(t.folders.site));
