@@ -12,10 +12,11 @@ PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils devscripts)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev valgrind
                xvfb openbox xdotool x11-utils imagemagick python3 python3-pil
                weston qt6-wayland)
-# Packages that the end-to-end test of the page needs besides: the two browsers it runs in, and
-# node with npm for its driver. Node from outside Debian (NodeSource's) carries its own npm, which
-# Debian's npm package would clash with.
-BROWSER_TEST_PACKAGES=(chromium firefox-esr nodejs python3)
+# Packages that the end-to-end test of the page needs besides: the three browsers it runs in
+# (WebKit as WebKitGTK's MiniBrowser through its WebDriver, on a virtual display, focused by
+# xdotool), and node with npm for its driver. Node from outside Debian (NodeSource's) carries its
+# own npm, which Debian's npm package would clash with.
+BROWSER_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xdotool nodejs python3)
 command -v npm >/dev/null || BROWSER_TEST_PACKAGES+=(npm)
 # Packages that cross-building the Windows program and running its tests under Wine need besides:
 # GoogleTest's sources, and the fonts and X libraries Wine only recommends.

@@ -9,9 +9,10 @@ import puppeteer from 'puppeteer-core';
 
 import { check, Failure, TooOld } from './check.mjs';
 import { decodePng } from './png.mjs';
+import { launchWebKit } from './webkit.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
-export const PUPPETEER_VERSION = JSON.parse(fs.readFileSync(path.join(HERE, '..', 'package.json'), 'utf8'))
+const PUPPETEER_VERSION = JSON.parse(fs.readFileSync(path.join(HERE, '..', 'package.json'), 'utf8'))
   .dependencies['puppeteer-core'];
 const PROGRAMS = { chromium: 'chromium', firefox: 'firefox-esr' };
 
@@ -54,13 +55,14 @@ export async function start(name, { args = [], prefs = {}, gpu = false, protocol
   };
 }
 
-// A browser by name, at any device pixel ratio. Chromium emulates a ratio by scaling what it laid
-// out in CSS pixels, which puts a canvas between device pixels where a screen of that ratio or a
-// zoom would not; so each ratio is a Chromium of its own, started at that scale factor as on
-// such a screen. Firefox sets the ratio of its page as a screen would; `dark` starts it in the
-// dark scheme, which its driver cannot switch to. `args` go to Chromium's command line besides,
-// `prefs` into Firefox's preferences.
+// A browser by name (WebKit through harness/webkit.mjs), at any device pixel ratio. Chromium
+// emulates a ratio by scaling what it laid out in CSS pixels, which puts a canvas between device
+// pixels where a screen of that ratio or a zoom would not; so each ratio is a Chromium of its own,
+// started at that scale factor as on such a screen. Firefox sets the ratio of its page as a screen
+// would; `dark` starts it in the dark scheme, which its driver cannot switch to. `args` go to
+// Chromium's command line besides, `prefs` into Firefox's preferences.
 export function launch(name, { dark = false, args = [], prefs: more = {} } = {}) {
+  if (name === 'webkit') return launchWebKit({ dark });
   const started = new Map();
   const prefs = { ...(dark ? { 'layout.css.prefers-color-scheme.content-override': 0 } : {}), ...more };
   const keyOf = (ratio) => (name === 'chromium' ? ratio : 'any');
@@ -73,12 +75,12 @@ export function launch(name, { dark = false, args = [], prefs: more = {} } = {})
     }
     return started.get(key);
   };
-  const browser = {
+  return {
     name,
     scheme: dark ? 'dark' : 'light',
     // What the browser's driver can do besides loading, clicking and screenshots.
     can: { touch: name === 'chromium', offline: name === 'chromium', media: name === 'chromium',
-           heap: name === 'chromium', newDocument: true, requests: true },
+           heap: name === 'chromium', requests: true },
     at,
     // The viewport as the browser takes it: Chromium keeps the ratio it was started at.
     viewport: (viewport) => (name === 'chromium' ? { ...viewport, deviceScaleFactor: 0 } : viewport),
@@ -101,13 +103,12 @@ export function launch(name, { dark = false, args = [], prefs: more = {} } = {})
       return { page, close: () => context.close() };
     },
   };
-  return browser;
 }
 
 // Installed in every page before its own scripts: counts the results drawn and the clicks, and
 // keeps the times of the latest `capacity` of each in arrays made once, so that watching takes
 // no memory that grows with the presses.
-export function watchPage(capacity, mark) {
+function watchPage(capacity, mark) {
   const watch = { results: 0, clicks: 0, resultTimes: new Float64Array(capacity),
                   clickTimes: new Float64Array(capacity) };
   window.mirrorGrayWatch = watch;
@@ -125,7 +126,7 @@ export function watchPage(capacity, mark) {
 }
 
 export const PICTURE_SHOWN = 'mirror-gray:picture-shown';
-export const RESULT_SHOWN = 'mirror-gray:result-shown';
+const RESULT_SHOWN = 'mirror-gray:result-shown';
 
 export async function setViewport(browser, page, viewport) {
   try {
@@ -152,13 +153,22 @@ export async function openPage(browser, viewport, capacity = 64) {
   page.on('response', (response) => {
     if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
   });
-  await page.evaluateOnNewDocument(watchPage, capacity, RESULT_SHOWN);
-  await setViewport(browser, page, viewport);
+  try {
+    await page.evaluateOnNewDocument(watchPage, capacity, RESULT_SHOWN);
+    await setViewport(browser, page, viewport);
+  } catch (error) {
+    await close();
+    throw error;
+  }
   return {
     page,
     browser,
     errors,
-    checkNoErrors: () => check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`),
+    // What a driver without the console's events catches in the page itself comes besides.
+    checkNoErrors: async () => {
+      const all = [...errors, ...(page.errorsCaught ? await page.errorsCaught() : [])];
+      check(all.length === 0, `the page reported errors: ${all.join('; ')}`);
+    },
     // Each of the site's files, the icons too, fetched once by a visit (not counting what a
     // service worker fetches for itself).
     checkFetchedOnce: () => {
@@ -167,6 +177,13 @@ export async function openPage(browser, viewport, capacity = 64) {
     },
     close,
   };
+}
+
+// Runs a script's text in the page, whose policy refuses eval to the page's own scripts but not
+// to the driver's.
+export async function runScript(page, source) {
+  if (page.runScript) await page.runScript(source);
+  else await page.evaluate((text) => { (0, eval)(text); }, source);
 }
 
 export async function screen(page) {

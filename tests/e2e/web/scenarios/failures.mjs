@@ -36,7 +36,7 @@ const FAILURES = [
   // Firefox lets a page opened as a file load the files beside it.
   { name: 'the page opened as a file', file: true,
     says: /Opened as a file.*serve its folder from a web server.*\.\/serve.*any static web server/,
-    browsers: { chromium: {}, firefox: { runs: true } } },
+    browsers: { chromium: {}, firefox: { runs: true }, webkit: {} } },
 ];
 
 async function failingHandler(t) {
@@ -68,7 +68,7 @@ async function failingHandler(t) {
     check(back.id === first.name, `after the dialog the focus is on "${back.id}", not ${first.name}`);
     await checkPresses(session, program, geometry, clickOn(session, geometry, program.table), [second]);
     // The page reports the failure in its dialog; nothing else may complain.
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }

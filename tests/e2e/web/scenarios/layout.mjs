@@ -17,7 +17,7 @@ export default async function layout(t) {
           await session.page.screenshot({ path: path.join(t.options.screenshots,
             `${browser.name}-${view.name}-${browser.scheme}.png`) });
         }
-        session.checkNoErrors();
+        await session.checkNoErrors();
         const button = geometry.layout.boxes[program.table.buttons[0].name];
         const picture = geometry.layout.boxes[program.table.picture.name];
         t.figure(`${view.name} at ${view.width} x ${view.height} at ${view.ratio}: ${geometry.layout.kind} layout, ` +

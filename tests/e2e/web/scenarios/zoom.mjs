@@ -78,7 +78,7 @@ export default async function zoom(t) {
           const session = await pressed(viewportAt(step));
           try {
             await waitForBoth(session.page, table, program.picture, result);
-            session.checkNoErrors();
+            await session.checkNoErrors();
           } finally {
             await session.close();
           }
