@@ -30,9 +30,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // The viewport less the safe areas of a phone's notch and corners, which the body's padding
-    // holds, in device pixels. The root's client size is rounded to whole CSS pixels, which can
-    // be more than the viewport (548.57 CSS pixels read as 549 at 175 %), and a page as large
-    // as that would scroll: the visual viewport has the fraction.
+    // holds, in device pixels. The root's client size is rounded to whole CSS pixels, up as
+    // often as down (a viewport of 226.86 CSS px at 175 % reads 227), and a page that large
+    // would scroll: rounded down to whole device pixels it is the viewport's own.
     room: function () {
       var style = getComputedStyle(document.body);
       var padding = function (side) {
@@ -41,11 +41,6 @@ mergeInto(LibraryManager.library, {
       var root = document.documentElement;
       var width = root.clientWidth;
       var height = root.clientHeight;
-      var visual = window.visualViewport;
-      if (visual) {
-        width = Math.min(width, visual.width * visual.scale);
-        height = Math.min(height, visual.height * visual.scale);
-      }
       var ratio = MirrorGrayLayout.ratio();
       var left = padding('Left');
       var top = padding('Top');
