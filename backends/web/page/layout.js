@@ -185,6 +185,23 @@ mergeInto(LibraryManager.library, {
       return 1;
     },
 
+    // The room inside the margins.
+    inside: function (room) {
+      var margin = MirrorGrayLayout.atLeast(MirrorGrayLayout.margin);
+      return { width: room.width - 2 * margin, height: room.height - 2 * margin };
+    },
+
+    // Of the arrangements, the one that shows the pictures largest in `room`.
+    best: function (form, controls, room) {
+      var buttonWidth = MirrorGrayLayout.buttonWidth(form, controls.buttons);
+      var candidates = MirrorGrayLayout.arrangements(controls, buttonWidth, MirrorGrayLayout.inside(room));
+      var best = null;
+      candidates.forEach(function (candidate) {
+        if (!best || candidate.scale > best.scale + 1e-9) best = candidate;
+      });
+      return best;
+    },
+
     // Laid out for the viewport: the form's block fills the room, the pictures and the buttons
     // centred in it as the best arrangement has them. In device pixels throughout.
     arrangeForViewport: function (form, controls, room) {
@@ -192,11 +209,8 @@ mergeInto(LibraryManager.library, {
       var gap = MirrorGrayLayout.atLeast(MirrorGrayLayout.gap);
       var size = MirrorGrayLayout.atLeast(MirrorGrayLayout.buttonSize);
       var buttonWidth = MirrorGrayLayout.buttonWidth(form, controls.buttons);
-      var inner = { width: room.width - 2 * margin, height: room.height - 2 * margin };
-      var best = null;
-      MirrorGrayLayout.arrangements(controls, buttonWidth, inner).forEach(function (candidate) {
-        if (!best || candidate.scale > best.scale + 1e-9) best = candidate;
-      });
+      var inner = MirrorGrayLayout.inside(room);
+      var best = MirrorGrayLayout.best(form, controls, room);
       var scale = best.scale;
       MirrorGrayLayout.put(form, room.left, room.top, room.width, room.height);
       var sizes = controls.canvases.map(function (canvas) {
