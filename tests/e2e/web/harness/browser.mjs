@@ -31,12 +31,21 @@ export function onPath(program) {
 }
 
 // One headless browser in a profile of its own. `args` go to Chromium's command line, `prefs`
-// into Firefox's preferences; `gpu` lets Chromium use one where the machine has it.
-export async function start(name, { args = [], prefs = {}, gpu = false, protocolTimeout = 30000 } = {}) {
+// into Firefox's preferences; `gpu` lets Chromium use one where the machine has it. `zoom` is
+// Chromium's default zoom, as Ctrl + plus and minus set it in the profile, and `scrollbars`
+// shows the scrollbars that headless Chromium hides, taking their room as in a window.
+export async function start(name, { args = [], prefs = {}, gpu = false, protocolTimeout = 30000, zoom = 1,
+                                    scrollbars = false } = {}) {
   const executablePath = onPath(PROGRAMS[name]);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `mirror-gray-${name}-`));
   const options = { headless: true, executablePath, userDataDir: profile, protocolTimeout };
   if (name === 'chromium') {
+    if (zoom !== 1) {
+      fs.mkdirSync(path.join(profile, 'Default'));
+      fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify(
+        { partition: { default_zoom_level: { x: Math.log(zoom) / Math.log(1.2) } } }));
+    }
+    if (scrollbars) options.ignoreDefaultArgs = ['--hide-scrollbars'];
     options.args = [...(gpu ? [] : ['--disable-gpu']), '--enable-unsafe-swiftshader', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync', ...args];
     // Chromium's sandbox refuses to start as root; as any other user it stays on.
@@ -60,8 +69,9 @@ export async function start(name, { args = [], prefs = {}, gpu = false, protocol
 // pixels where a screen of that ratio or a zoom would not; so each ratio is a Chromium of its own,
 // started at that scale factor as on such a screen. Firefox sets the ratio of its page as a screen
 // would; `dark` starts it in the dark scheme, which its driver cannot switch to. `args` go to
-// Chromium's command line besides, `prefs` into Firefox's preferences.
-export function launch(name, { dark = false, args = [], prefs: more = {} } = {}) {
+// Chromium's command line besides, `prefs` into Firefox's preferences; `zoom` and `scrollbars` are
+// Chromium's, as start takes them.
+export function launch(name, { dark = false, args = [], prefs: more = {}, zoom = 1, scrollbars = false } = {}) {
   if (name === 'webkit') return launchWebKit({ dark });
   const started = new Map();
   const prefs = { ...(dark ? { 'layout.css.prefers-color-scheme.content-override': 0 } : {}), ...more };
@@ -71,7 +81,8 @@ export function launch(name, { dark = false, args = [], prefs: more = {} } = {})
     if (!started.has(key)) {
       // A small window: at the largest factors a default one is a surface its screenshots hang on.
       started.set(key, start(name, name === 'chromium'
-        ? { args: [`--force-device-scale-factor=${ratio}`, '--window-size=400,300', ...args] } : { prefs }));
+        ? { args: [`--force-device-scale-factor=${ratio}`, '--window-size=400,300', ...args], zoom, scrollbars }
+        : { prefs }));
     }
     return started.get(key);
   };

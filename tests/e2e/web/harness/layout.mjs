@@ -32,10 +32,7 @@ async function scaleByTheRule(page, table) {
     const form = document.getElementById('Form1');
     const buttons = ids.map((id) => document.getElementById(id));
     const controls = { canvases: bounds.map((b) => ({ mirrorGrayBounds: b })), buttons };
-    const room = rule.room();
-    const inner = { width: room.width - 2 * rule.margin, height: room.height - 2 * rule.margin };
-    return Math.max(...rule.arrangements(controls, rule.buttonWidth(form, buttons), inner)
-      .map((candidate) => candidate.scale));
+    return rule.best(form, controls, rule.room()).scale;
   }, [table.picture.bounds, table.result.bounds], table.buttons.map((b) => b.name));
 }
 
