@@ -10,6 +10,9 @@ import puppeteer from 'puppeteer-core';
 import { check, Failure, TooOld } from './check.mjs';
 import { decodePng } from './png.mjs';
 
+// The network presets of Chromium's DevTools, for the benchmark.
+export { PredefinedNetworkConditions } from 'puppeteer-core';
+
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 export const PUPPETEER_VERSION = JSON.parse(fs.readFileSync(path.join(HERE, '..', 'package.json'), 'utf8'))
   .dependencies['puppeteer-core'];
