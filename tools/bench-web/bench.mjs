@@ -12,7 +12,8 @@
 //   whose result is in the frame that follows the click's handler, and the 95th percentile of
 //   the handler to that frame;
 // - Lighthouse's mobile profile against tools/serve.py (as ./serve serves the site) and against
-//   nginx with docs/nginx.conf: performance, total blocking time and the other scores.
+//   nginx with docs/nginx.conf: performance, total blocking time and the other scores;
+// - the page's layout in the viewports of the page's test.
 // Figures, not a test: it fails only when a page does not come up.
 //
 // "The frame that shows it" is taken from inside the page, the same way for every page: the
@@ -89,7 +90,6 @@ function peerForm(table) {
 
 function peerSite(printer, table) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'mirror-gray-peer-'));
-  fs.chmodSync(folder, 0o755);
   const form = peerForm(table);
   const files = {
     'index.html': fs.readFileSync(path.join(HERE, 'peer', 'index.html'), 'utf8')
