@@ -30,6 +30,9 @@ WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wi
 WEB_PACKAGES=(emscripten nodejs googletest brotli python3)
 # The benchmark's peers besides: OpenCV, which the program itself never uses.
 BENCH_PACKAGES=(libopencv-dev)
+# The web benchmark's besides: nginx with the Brotli module, to run Lighthouse against the site as
+# docs/nginx.conf serves it.
+BENCH_WEB_PACKAGES=(nginx libnginx-mod-http-brotli-static)
 # Packages that fuzzing needs besides: clang with its libFuzzer runtime, and Qt's headers for the
 # Qt face's appearance code that the program's fuzz target runs. The unversioned runtime package
 # follows the release's default clang, whichever that is.

@@ -11,6 +11,9 @@ import { check, Failure, TooOld } from './check.mjs';
 import { decodePng } from './png.mjs';
 import { launchWebKit } from './webkit.mjs';
 
+// The network presets of Chromium's DevTools, for the benchmark.
+export { PredefinedNetworkConditions } from 'puppeteer-core';
+
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const PUPPETEER_VERSION = JSON.parse(fs.readFileSync(path.join(HERE, '..', 'package.json'), 'utf8'))
   .dependencies['puppeteer-core'];
