@@ -89,7 +89,7 @@ async function aroundTheForm(t, ratio) {
       }
       seen.push(`${viewport.width} x ${viewport.height} ${layout.kind}`);
     }
-    session.checkNoErrors();
+    await session.checkNoErrors();
     t.figure(`around the form at ${ratio}: ${seen.join(', ')}`);
   } finally {
     await session.close();

@@ -124,7 +124,7 @@ async function ownZoom(t, button) {
         const geometry = await openProgram(session, t.servers.site.url, program, { layout: null });
         await checkPresses(session, program, geometry, () => pressKey(session.page, 'Space'), [button]);
         const layout = await waitForExact(session.page, table, program.picture, result);
-        session.checkNoErrors();
+        await session.checkNoErrors();
         t.figure(`${what}: ${described(layout, table)}, no scrolling, exact`);
       } finally {
         await browser.close();
