@@ -88,7 +88,7 @@ mergeInto(LibraryManager.library, {
       }, 100);
     },
 
-    // After either way of drawing. Only the latest result's mark stays, for a measure to read:
+    // After a drawing. Only the latest result's mark stays, for a measure to read:
     // one a press would pile up.
     drawn: function (canvas, hasPicture) {
       if (hasPicture && MirrorGrayLoop.pressing) {
