@@ -38,7 +38,8 @@ mergeInto(LibraryManager.library, {
     form.lang = 'ko';
     MirrorGrayElements.forms.push(form);
     MirrorGrayKeys.watchKeyboard();
-    document.body.appendChild(form);
+    // In the page's main landmark, where a screen reader finds the program.
+    (document.querySelector('main') || document.body).appendChild(form);
     return MirrorGrayElements.add(form);
   },
 
