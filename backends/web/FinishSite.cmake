@@ -1,8 +1,8 @@
 # Writes a site once its module is linked, from its parts: names the build for its files, and
 # the files that a page runs after the build (start.<build>.js and so on), so that no cache can
 # pair one build's script with another's module or style; writes index.html, start.js and the
-# service worker with those names and the files to keep, and the program's description into the
-# page and its manifest; and beside each file that a server
+# service worker with those names and the files to keep, the program's description into the page
+# and its manifest, and the form's markup into the page and its style sheet; and beside each file that a server
 # would compress writes it compressed, as .gz and .br, for servers that send those as they are.
 #   cmake -DPARTS=folder -DSITE=folder "-DFILES=name;..." "-DNAMED=name;..." -DWORKER=template
 #         "-DMIRROR_GRAY_DESCRIPTION=text" -DGZIP=gzip -DBROTLI=brotli -P FinishSite.cmake
@@ -38,12 +38,18 @@ foreach(name IN LISTS FILES)
   list(APPEND shipped_files ${name} ${shipped})
   list(APPEND site_files ${shipped})
 endforeach()
+# The form's markup, which the program wrote at build time (markup/MarkupPage.cpp).
+file(READ ${PARTS}/form.html MIRROR_GRAY_FORM)
+file(READ ${PARTS}/form.css form_style)
 foreach(name IN LISTS FILES)
   list(FIND shipped_files ${name} at)
   math(EXPR at "${at} + 1")
   list(GET shipped_files ${at} shipped)
   if(name MATCHES "^(index.html|start.js|manifest.webmanifest)$")
     configure_file(${PARTS}/${name} ${SITE}/${shipped} @ONLY)
+  elseif(name STREQUAL "page.css")
+    file(READ ${PARTS}/${name} style)
+    file(WRITE ${SITE}/${shipped} "${style}${form_style}")
   else()
     file(COPY_FILE ${PARTS}/${name} ${SITE}/${shipped})
   endif()
