@@ -28,8 +28,10 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function (wakeUp) {
       var form = MirrorGrayElements.elements[handle];
       MirrorGrayLoop.wakeUp = wakeUp;
-      // The buttons are in their tab order by now, which a phone's layout keeps.
-      MirrorGrayLayout.reLayOut();
+      // The buttons are in their tab order by now, which a phone's layout keeps. Only a canvas
+      // that this moves to other device pixels is drawn again: the picture is there already.
+      MirrorGrayLayout.arrange();
+      MirrorGrayPictures.redrawMoved();
       MirrorGrayLayout.watchRatio();
       window.addEventListener('resize', MirrorGrayLayout.reLayOut);
       document.documentElement.dataset.program = 'running';
