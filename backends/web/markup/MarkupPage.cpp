@@ -82,7 +82,8 @@ void WriteBounds(std::ostream& css, const Element& element) {
 }
 
 // The form at its own size, centred in the width; where the viewport has no room for it, the
-// page's layout arranges it for the viewport once the module runs, and it is not shown before.
+// page's layout arranges it for the viewport once the module runs, and before that it is not
+// shown and takes no room, so that no scrollbar takes any from the layout's first measure.
 void WriteForm(std::ostream& html, std::ostream& css, const Element& form) {
   const int width = form.bounds[2];
   const int height = form.bounds[3];
@@ -104,8 +105,8 @@ void WriteForm(std::ostream& html, std::ostream& css, const Element& form) {
       << "px;\n  width: " << width / 2 << "px;\n}\n"
       << "@media (max-width: " << width + 2 * kMargin - 1
       << ".98px), (max-height: " << height + 2 * kMargin - 1
-      << ".98px) {\n  html[data-program=\"starting\"] .form {\n"
-      << "    visibility: hidden;\n  }\n}\n";
+      << ".98px) {\n  html[data-program=\"starting\"] #" << form.id << " {\n"
+      << "    visibility: hidden;\n    width: 0;\n    height: 0;\n  }\n}\n";
 }
 
 }  // namespace

@@ -10,18 +10,6 @@ mergeInto(LibraryManager.library, {
       Module['_web_backend_redraw'](canvas.mirrorGrayFace);
     },
 
-    // Every canvas whose device pixels are not the ones it was drawn for.
-    redrawMoved: function () {
-      MirrorGrayElements.each(function (element) {
-        if (element.mirrorGrayFace === undefined || element.localName !== 'canvas') return;
-        var size = MirrorGrayPictures.deviceSize(element);
-        if (element.width !== size[0] || element.height !== size[1] ||
-            element.mirrorGrayDrawnRatio !== MirrorGrayLayout.deviceRatio()) {
-          MirrorGrayPictures.redraw(element);
-        }
-      });
-    },
-
     // The canvas's size in device pixels as the browser snaps its edges to them, which a canvas
     // must have to be shown unscaled. Where the browser reports that box it is taken as long as
     // it agrees with the ratio (an emulated ratio, as in a test, leaves it at CSS pixels);
@@ -62,7 +50,9 @@ mergeInto(LibraryManager.library, {
              MirrorGrayLayout.deviceRatio();
     },
 
+    // None before the loop runs: its start lays the form out and draws each canvas once.
     deviceSize: function (canvas) {
+      if (!MirrorGrayLoop.running) return [0, 0];
       if (canvas.mirrorGrayDeviceSize && canvas.mirrorGrayObservedFor === MirrorGrayPictures.layoutKey(canvas)) {
         return canvas.mirrorGrayDeviceSize;
       }
@@ -137,7 +127,6 @@ mergeInto(LibraryManager.library, {
   mirror_gray_draw__deps: ['$MirrorGrayElements', '$MirrorGrayPictures'],
   mirror_gray_draw: function (handle, rgba, width, height, hasPicture) {
     var canvas = MirrorGrayElements.elements[handle];
-    canvas.mirrorGrayDrawnRatio = MirrorGrayLayout.deviceRatio();
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
     if (width > 0 && height > 0) {
