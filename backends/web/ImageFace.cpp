@@ -18,8 +18,13 @@ void ImageFace::Draw() {
   const double ratio = mirror_gray_device_ratio();
   const int width = mirror_gray_canvas_device_width(Handle());
   const int height = mirror_gray_canvas_device_height(Handle());
+  // An empty area is a canvas of its size cleared: no pixels to fill or copy.
+  if (bitmap.Empty()) {
+    mirror_gray_draw(Handle(), nullptr, width, height, 0);
+    return;
+  }
   DrawDevicePicture(bitmap, ratio, width, height, shown_);
-  mirror_gray_draw(Handle(), shown_.pixels.data(), shown_.width, shown_.height, !bitmap.Empty());
+  mirror_gray_draw(Handle(), shown_.pixels.data(), shown_.width, shown_.height, 1);
 }
 
 }  // namespace web_backend

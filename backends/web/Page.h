@@ -31,8 +31,8 @@ void mirror_gray_order_tab_stops(int form, const int* buttons, int count);
 int mirror_gray_canvas_device_width(int canvas);
 int mirror_gray_canvas_device_height(int canvas);
 double mirror_gray_device_ratio();
-// Shows `width` x `height` RGBA pixels on the canvas; `has_picture` when they are a picture
-// rather than an empty area.
+// Shows `width` x `height` RGBA pixels on the canvas, or where `rgba` is null makes it a cleared
+// canvas of that size; `has_picture` when they are a picture rather than an empty area.
 void mirror_gray_draw(int canvas, const std::uint32_t* rgba, int width, int height,
                       int has_picture);
 

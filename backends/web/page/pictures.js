@@ -130,8 +130,13 @@ mergeInto(LibraryManager.library, {
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
     if (width > 0 && height > 0) {
-      var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-      canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+      var context = canvas.getContext('2d');
+      if (rgba) {
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+        context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      } else {
+        context.clearRect(0, 0, width, height);
+      }
     }
     MirrorGrayPictures.drawn(canvas, hasPicture);
   },
