@@ -47,3 +47,18 @@ function(mirror_gray_add_gtest target)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)
   endif()
 endfunction()
+
+# The tests' Python tools read and write pictures through Pillow, which Debian packages for its
+# own Python (python3-pil); a python3 ahead of it on the PATH, such as pyenv's or a virtualenv's,
+# may lack it. The first that has it is taken, once, for every test.
+if(NOT DEFINED CACHE{Python3_EXECUTABLE})
+  find_program(mirror_gray_python_on_path python3 NO_CMAKE_FIND_ROOT_PATH)
+  foreach(candidate IN ITEMS ${mirror_gray_python_on_path} /usr/bin/python3)
+    execute_process(COMMAND ${candidate} -c "import PIL" RESULT_VARIABLE no_pillow OUTPUT_QUIET
+                    ERROR_QUIET)
+    if(NOT no_pillow)
+      set(Python3_EXECUTABLE ${candidate} CACHE FILEPATH "A Python 3 with Pillow, for the tests")
+      break()
+    endif()
+  endforeach()
+endif()

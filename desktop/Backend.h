@@ -16,10 +16,10 @@ class TImage;
 // waits for a person.
 using MessageSink = std::function<void(std::string_view text)>;
 
-// The native face of the layer: Qt on Linux, Win32 on Windows, or a test's stand-in. The layer
-// walks each form once (RealizeForm) and asks the backend for one face per native object, so a
-// backend is a form face, an image face, a button face and this factory; it never walks the
-// model, sorts the tab order or catches an escaped exception itself.
+// The native face of the layer: Qt on Linux, Win32 on Windows, the DOM in a browser, or a
+// test's stand-in. The layer walks each form once (RealizeForm) and asks the backend for one face
+// per native object, so a backend is a form face, an image face, a button face and this factory;
+// it never walks the model, sorts the tab order or catches an escaped exception itself.
 //
 // Every face shows its control as it is when it is made; from then on the model tells it what
 // changed. The faces of a form's controls are made after the form's, in the order Tab visits

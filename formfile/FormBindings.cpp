@@ -20,7 +20,7 @@ void BindField(const PublishedField& field, TComponent& component, const FormObj
   if (!field.Bind(component)) {
     throw EReadError(object.line, "the published field " + Quoted(object.name) + " of " +
                                       std::string(context.form_class) + " cannot hold a " +
-                                      object.class_name);
+                                      Abbreviated(object.class_name));
   }
 }
 

@@ -25,3 +25,7 @@ const ComponentClass& ComponentClassOf(const FormObject& object);
 // entry: the definition names the program's own subclass.
 void ApplyFormProperty(TForm& form, const FormObject& root, const FormProperty& property,
                        const LoadContext& context);
+
+// Raises an EReadError when `object`, at its end, has been given no width or height: a form or
+// control of none would never be seen, and the program would run with nothing to show.
+void CheckSized(const FormObject& object);

@@ -1,5 +1,6 @@
 #include "formfile/FormLexer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -79,34 +80,57 @@ bool IsContinuationAt(std::string_view text, std::size_t at) {
   return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
 }
 
-// What makes the character at `at` no UTF-8 one, or nothing when it is one; `length` is set to
-// its bytes. Overlong forms, UTF-16 surrogates and code points past U+10FFFF count as faults:
-// each face would show them as something other than what the definition seems to say.
-std::string Utf8FaultAt(std::string_view text, std::size_t at, std::size_t& length) {
+// What can make a character no UTF-8 one. Overlong forms, UTF-16 surrogates and code points past
+// U+10FFFF count: each face would show them as something other than what the definition seems
+// to say.
+enum class Utf8Fault { kNone, kNoLead, kNeverUtf8, kCutShort, kOverlong, kSurrogate, kPastMax };
+
+// The fault of the character at `at`; `length` is set to its bytes. Only classifies, so that a
+// valid character costs no more than its bytes.
+Utf8Fault Utf8FaultAt(std::string_view text, std::size_t at, std::size_t& length) {
   const auto lead = static_cast<unsigned char>(text[at]);
   length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
   if (length == 1)
-    return {};
+    return Utf8Fault::kNone;
   if (length == 0)
-    return DescribeBytes(text.substr(at, 1)) + " begins no character";
+    return Utf8Fault::kNoLead;
   if (lead >= 0xF8)
-    return DescribeBytes(text.substr(at, 1)) + " is never part of UTF-8";
+    return Utf8Fault::kNeverUtf8;
   char32_t code = lead & (0x7F >> length);
   for (std::size_t next = 1; next < length; ++next) {
-    if (!IsContinuationAt(text, at + next)) {
-      return "the character begun by " + DescribeBytes(text.substr(at, 1)) + " is cut short";
-    }
+    if (!IsContinuationAt(text, at + next))
+      return Utf8Fault::kCutShort;
     code = code << 6 | (static_cast<unsigned char>(text[at + next]) & 0x3F);
   }
   constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  const std::string bytes = DescribeBytes(text.substr(at, length));
   if (code < kShortest[length])
-    return bytes + " are an overlong form";
+    return Utf8Fault::kOverlong;
   if (code >= 0xD800 && code <= 0xDFFF)
-    return bytes + " are a UTF-16 surrogate";
+    return Utf8Fault::kSurrogate;
   if (code > 0x10FFFF)
-    return bytes + " lie past U+10FFFF";
-  return {};
+    return Utf8Fault::kPastMax;
+  return Utf8Fault::kNone;
+}
+
+std::string DescribeFault(Utf8Fault fault, std::string_view character) {
+  const std::string lead = DescribeBytes(character.substr(0, 1));
+  const std::string bytes = DescribeBytes(character);
+  switch (fault) {
+    case Utf8Fault::kNoLead:
+      return lead + " begins no character";
+    case Utf8Fault::kNeverUtf8:
+      return lead + " is never part of UTF-8";
+    case Utf8Fault::kCutShort:
+      return "the character begun by " + lead + " is cut short";
+    case Utf8Fault::kOverlong:
+      return bytes + " are an overlong form";
+    case Utf8Fault::kSurrogate:
+      return bytes + " are a UTF-16 surrogate";
+    case Utf8Fault::kPastMax:
+    case Utf8Fault::kNone:
+      break;
+  }
+  return bytes + " lie past U+10FFFF";
 }
 
 // Every face hands captions on as UTF-8; a stray byte would fail there, far from the line that
@@ -114,18 +138,11 @@ std::string Utf8FaultAt(std::string_view text, std::size_t at, std::size_t& leng
 void CheckUtf8(std::string_view contents, int line) {
   std::size_t length = 0;
   for (std::size_t at = 0; at < contents.size(); at += length) {
-    const std::string fault = Utf8FaultAt(contents, at, length);
-    if (!fault.empty())
-      throw ENotUtf8(line, fault);
+    const Utf8Fault fault = Utf8FaultAt(contents, at, length);
+    if (fault != Utf8Fault::kNone)
+      throw ENotUtf8(line,
+                     DescribeFault(fault, contents.substr(at, std::max<std::size_t>(length, 1))));
   }
-}
-
-// A number of a million digits should not make a message of a million characters.
-std::string Abbreviated(std::string_view text) {
-  constexpr std::size_t kShown = 24;
-  if (text.size() <= kShown)
-    return std::string(text);
-  return std::string(text.substr(0, kShown)) + "...";
 }
 
 }  // namespace

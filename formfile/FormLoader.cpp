@@ -20,7 +20,7 @@ void CheckRootClass(const TForm& form, const FormObject& root) {
 }
 
 [[noreturn]] void RaiseNestedObject(const FormObject& object, const FormObject& nested) {
-  throw EReadError(nested.line, object.name + " (" + object.class_name +
+  throw EReadError(nested.line, Abbreviated(object.name) + " (" + Abbreviated(object.class_name) +
                                     ") cannot contain other objects such as " +
                                     Quoted(nested.name));
 }
@@ -72,6 +72,7 @@ class FormApplier : public FormTextReader {
   }
 
   void EndObject() override {
+    CheckSized(depth_ == 1 ? root_ : child_);
     if (--depth_ == 0)
       CheckEveryFieldBound(root_, context_);
   }

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Far beyond any window; keeps line numbers and string lengths well inside an int.
-constexpr std::size_t kMaxTextBytes = 64 * 1024 * 1024;
-
 class Parser {
  public:
   Parser(std::string_view text, FormTextReader& reader) : lexer_(text), reader_(reader) {
@@ -86,7 +83,7 @@ class Parser {
     Advance();
     object.name = ExpectName("an object name after 'object'");
     ExpectSymbol(':', "after the object name " + Quoted(object.name));
-    object.class_name = ExpectName("a class name after '" + object.name + ":'");
+    object.class_name = ExpectName("a class name after '" + Abbreviated(object.name) + ":'");
     ExpectEndOfLine("after the class name " + Quoted(object.class_name));
     reader_.BeginObject(object);
     ParseObjectBody(object, depth);
@@ -231,9 +228,9 @@ class TreeBuilder : public FormTextReader {
 }  // namespace
 
 void ReadFormText(std::string_view text, FormTextReader& reader) {
-  if (text.size() > kMaxTextBytes) {
+  if (text.size() > kMaxFormTextBytes) {
     throw EReadError(1, "the definition is larger than " +
-                            std::to_string(kMaxTextBytes / (1024 * 1024)) + " MiB");
+                            std::to_string(kMaxFormTextBytes / (1024 * 1024)) + " MiB");
   }
   Parser(text, reader).ParseDefinition();
 }

@@ -15,6 +15,10 @@
 //
 // One item a line; blank lines are free. The words and values are those of FormLexer.h.
 
+// How large a definition may be: far beyond any window; keeps line numbers and string lengths
+// well inside an int.
+inline constexpr std::size_t kMaxFormTextBytes = 64 * 1024 * 1024;
+
 // How deep objects may nest. Real windows need a handful of levels; the limit keeps hostile
 // input from exhausting the stack.
 inline constexpr int kMaxFormNesting = 32;

@@ -22,7 +22,7 @@ const char* KindName(FormValueKind kind) {
 }
 
 std::string FullName(const FormObject& object, const FormProperty& property) {
-  return object.name + "." + property.name;
+  return Abbreviated(object.name) + "." + Abbreviated(property.name);
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ void CheckNotRepeated(const FormObject& object, const FormProperty& property) {
 }
 
 void RaiseUnknownProperty(const FormObject& object, const FormProperty& property) {
-  throw EReadError(property.line, object.name + " (" + object.class_name + ") has no property " +
-                                      Quoted(property.name));
+  throw EReadError(property.line, Abbreviated(object.name) + " (" + Abbreviated(object.class_name) +
+                                      ") has no property " + Quoted(property.name));
 }
 
 void RaiseSetterFailure(const FormObject& object, const FormProperty& property,

@@ -16,6 +16,12 @@ machine's speed changes from run to run.
     tools/bench-table.py --json run.json     # a table from an earlier run
     tools/bench-table.py -- --benchmark_filter=Mirror   # arguments for the benchmark
     tools/bench-table.py --sweep             # build/release/bench/layout_sweep, by effect
+    tools/bench-table.py --json wasm.json --native run.json   # WebAssembly beside native
+    tools/bench-table.py --docs native       # also writes the table into docs/speed.md
+
+With --docs NAME the table, and a line saying when and where it was measured, replace what stands
+between "<!-- bench-table NAME -->" and "<!-- /bench-table -->" in docs/speed.md: the page's
+figures are only ever the tool's.
 
 Exits with 1 when a target is missed or a peer is faster, 0 otherwise.
 """
@@ -23,11 +29,13 @@ Exits with 1 when a target is missed or a peer is faster, 0 otherwise.
 import argparse
 import json
 import pathlib
+import re
 import statistics
 import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+PAGE = ROOT / "docs/speed.md"
 # Highest median allowed, as a multiple of Memcpy at the same size: at the program's picture, the
 # smaller of the two sizes measured, and at the large one.
 TARGETS = {
@@ -165,7 +173,7 @@ def sweep_table(report):
             entry.get("repetition_index", 0)] = per_byte
     rows = ["| group | case | ns per KiB | x first case | middle half | slower than the first in |",
             "| --- | --- | --- | --- | --- | --- |"]
-    verdicts = []
+    verdicts = {}
     for group, cases in groups.items():
         order = sorted(cases)
         first = cases[order[0]]
@@ -179,11 +187,82 @@ def sweep_table(report):
             slower = sum(r > 1 for r in ratios) / len(ratios)
             rows.append(f"| {group} | {key[1]} | {statistics.median(cases[key].values()) * 1024:.2f} "
                         f"| {ratio:.2f} | {low:.2f} to {high:.2f} | {slower:.0%} |")
-        if differing:
-            verdicts.append(f"{group}: shows an effect ({', '.join(differing)} x the first).")
-        else:
-            verdicts.append(f"{group}: no effect beyond the machine's noise.")
+        verdicts[group] = (f"{', '.join(differing)} x the first case" if differing
+                           else "none beyond the machine's noise")
     return rows, verdicts
+
+
+def verdict_table(verdicts):
+    return ["| group | effect |", "| --- | --- |",
+            *(f"| `{group}` | {effect} |" for group, effect in verdicts.items())]
+
+
+def median_ratios(times):
+    """{(name, size): median of the per-round ratios to Memcpy at that size}."""
+    return {(name, size): statistics.median(ratios)
+            for name, size in times if ("Memcpy", size) in times
+            for ratios in [per_round(times, (name, size), ("Memcpy", size))] if ratios}
+
+
+def beside_native(times, native_times):
+    """Each benchmark's ratios beside the native ones, and the one over the other."""
+    ours, native = median_ratios(times), median_ratios(native_times)
+    rows = ["| benchmark | size | wasm median | wasm x Memcpy | native x Memcpy | wasm / native |",
+            "| --- | --- | --- | --- | --- | --- |"]
+    names = ["Memcpy", *TARGETS]
+    names += sorted({name for name, _ in times} - set(names))
+    for name in names:
+        for size in sizes_of(times):
+            if (name, size) not in ours:
+                continue
+            ratio = ours[(name, size)]
+            there = native.get((name, size))
+            time = statistics.median(times[(name, size)].values())
+            rows.append(f"| {name} | {show_size(size)} | {show_time(time)} | {ratio:.2f} | "
+                        + (f"{there:.2f} | {ratio / there:.2f} |" if there else " |  |"))
+    return rows
+
+
+def measured(context):
+    """When and on what the report was measured, in one line."""
+    caches = ", ".join(f"L{cache['level']}{'d' if cache['type'] == 'Data' else ''} "
+                       f"{show_bytes(cache['size'])}"
+                       for cache in context.get("caches", []) if cache["type"] != "Instruction")
+    executable = pathlib.Path(context.get("executable", "the benchmark")).name
+    line = f"{executable}, {context.get('date', '')}"
+    if "processor" in context:
+        line += f", {context['processor']}"
+    if "num_cpus" in context:
+        line += f", {context['num_cpus']} CPUs at {context.get('mhz_per_cpu', '?')} MHz"
+    if context.get("load_avg"):
+        line += f", load {' '.join(f'{load:.2f}' for load in context['load_avg'])}"
+    return line + (f"; caches {caches}" if caches else "")
+
+
+def processor():
+    """The processor's model, family and model number, as lscpu names them."""
+    fields = dict(line.split(":", 1) for line in subprocess.run(
+        ["lscpu"], check=True, capture_output=True, text=True,
+        env={"LC_ALL": "C"}).stdout.splitlines() if ":" in line)
+    name = lambda key: fields.get(key, "?").strip()
+    return f"{name('Model name')} (family {name('CPU family')}, model {name('Model')})"
+
+
+def show_bytes(size):
+    return f"{size // 2**20} MiB" if size >= 2**20 else f"{size // 2**10} KiB"
+
+
+def write_block(name, lines):
+    """The block NAME of docs/speed.md, rewritten to hold these lines."""
+    text = PAGE.read_text(encoding="utf-8")
+    pattern = re.compile(f"(<!-- bench-table {re.escape(name)} -->\n).*?(<!-- /bench-table -->)",
+                         re.DOTALL)
+    if not pattern.search(text):
+        sys.exit(f"{PAGE} has no block <!-- bench-table {name} -->")
+    text = pattern.sub(lambda match: match.group(1) + "\n".join(lines) + "\n" + match.group(2),
+                       text)
+    PAGE.write_text(text, encoding="utf-8")
+    print(f"wrote the table {name} in {PAGE.relative_to(ROOT)}", file=sys.stderr)
 
 
 def main():
@@ -199,29 +278,44 @@ def main():
     parser.add_argument("--save", type=pathlib.Path, help="keep the JSON report of the run here")
     parser.add_argument("--sweep", action="store_true",
                         help="run the layout sweep (or read its --json) and say which effects show")
+    parser.add_argument("--native", type=pathlib.Path,
+                        help="a native run's JSON report: the table sets each ratio beside it")
+    parser.add_argument("--docs", metavar="NAME",
+                        help="write the table into the block NAME of docs/speed.md")
     parser.add_argument("extra", nargs="*", help="arguments for the benchmark, after --")
     args = parser.parse_args()
 
     if args.json:
-        text = args.json.read_text()
+        report = json.loads(args.json.read_text())
     else:
         binary = ROOT / "build/release/bench/layout_sweep" if args.sweep else args.bench
-        text = run_benchmark(binary, args.repetitions, args.min_time, args.extra)
+        report = json.loads(run_benchmark(binary, args.repetitions, args.min_time, args.extra))
+        report["context"]["processor"] = processor()
         if args.save:
-            args.save.write_text(text)
-    report = json.loads(text)
+            args.save.write_text(json.dumps(report, indent=2))
 
-    context = report.get("context", {})
-    print(f"Medians of per-round ratios, {context.get('executable', 'the benchmark')}, "
-          f"{context.get('date', '')}, {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
-          f"load {' '.join(f'{l:.2f}' for l in context.get('load_avg', []))}.\n")
+    line = f"Medians of per-round ratios, {measured(report.get('context', {}))}."
+    if args.native:
+        native = json.loads(args.native.read_text())
+        line = line[:-1] + f"; beside {measured(native.get('context', {}))}."
+    print(line + "\n")
     if args.sweep:
         rows, verdicts = sweep_table(report)
         print("\n".join(rows))
-        print("\n" + "\n".join(verdicts))
+        print("\n" + "\n".join(f"{group}: {effect}." for group, effect in verdicts.items()))
+        if args.docs:
+            write_block(args.docs, [line, "", *verdict_table(verdicts)])
+        return 0
+    if args.native:
+        rows = beside_native(rounds(report), rounds(native))
+        print("\n".join(rows))
+        if args.docs:
+            write_block(args.docs, [line, "", *rows])
         return 0
     rows, failures, missing = table(rounds(report))
     print("\n".join(rows))
+    if args.docs:
+        write_block(args.docs, [line, "", *rows])
     if missing:
         print(f"\nNot measured: {', '.join(sorted(set(missing)))}.")
     print(f"\n{'All targets met.' if not failures and not missing else f'{failures} checks failed.'}")

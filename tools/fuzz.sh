@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and fuzzes each reader of the program's outside data for a bounded time,
-# all three at once. Each target first runs once over every committed seed, then fuzzes a copy of
-# its own seeds in build/fuzz/work/, so that the committed corpus stays as it is. Whatever makes a
+# Builds the fuzz preset and fuzzes each reader of the program's outside data, and the program as
+# a whole, for a bounded time, all at once. Each target first runs once over every committed seed,
+# then fuzzes a copy of its own seeds in build/fuzz/work/, so that the committed corpus stays as it
+# is. Whatever makes a
 # target fail is left in build/fuzz/crashes/<target>/ and fails the script.
 #
 # Usage: tools/fuzz.sh            (FUZZ_SECONDS=60 per target by default)
@@ -10,7 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
-# clang's libFuzzer and sanitizer runtimes, and libstdc++'s headers, which clang uses.
+# clang's libFuzzer and sanitizer runtimes, libstdc++'s headers, which clang uses, and Qt's, for
+# the appearance code that fuzz_program runs.
 ensure_packages cmake ninja-build g++ "${FUZZ_PACKAGES[@]}"
 
 seconds="${FUZZ_SECONDS:-60}"
@@ -23,19 +25,31 @@ mkdir -p "$out/work" "$out/crashes"
 seeds=(fuzz/corpus/*/*)
 export UBSAN_OPTIONS="print_stacktrace=1"
 
+# seeds_of TARGET: the committed seeds a target starts from, its own folder's; the program starts
+# from the loader's and from its own definition.
+seeds_of() {
+  case "$1" in
+    fuzz_program) echo fuzz/corpus/fuzz_form_load/* app/resources/Unit1.form ;;
+    *) echo "fuzz/corpus/$1"/* ;;
+  esac
+}
+
 # fuzz_one TARGET MAX_LEN [OPTION...]: writes TARGET's one-line summary to its work folder.
 fuzz_one() {
   local target="$1" max_len="$2"
   shift 2
   local binary="$out/fuzz/$target" work="$out/work/$target" crashes="$out/crashes/$target/"
   local common=(-timeout=10 -rss_limit_mb=2048 "-artifact_prefix=$crashes")
-  mkdir -p "$work" "$crashes"
-  cp -r "fuzz/corpus/$target" "$work/corpus"
+  mkdir -p "$work/corpus" "$crashes"
+  local seed
+  # One at a time: the program's own definition is in the loader's seeds too, under its name.
+  for seed in $(seeds_of "$target"); do
+    cp "$seed" "$work/corpus/"
+  done
 
   # Every seed of every target, not just its own: each reader must cope with the others' data too.
   if ! "$binary" "${common[@]}" "${seeds[@]}" >"$work/replay.log" 2>&1; then
     # libFuzzer keeps no copy of an input it was given as a file; the last one it ran failed.
-    local seed
     seed=$(sed -n 's/^Running: //p' "$work/replay.log" | tail -n 1)
     [ -n "$seed" ] && cp "$seed" "$crashes"
     echo "$target: FAILED on the committed seed $seed, see $work/replay.log" >"$work/result"
@@ -67,12 +81,14 @@ fuzz_one fuzz_form_text 16384 -dict=fuzz/form.dict &
 form_text=$!
 fuzz_one fuzz_form_load 16384 -dict=fuzz/form.dict &
 form_load=$!
+fuzz_one fuzz_program 16384 -dict=fuzz/form.dict &
+program=$!
 
 failed=0
-for pid in "$bmp" "$form_text" "$form_load"; do
+for pid in "$bmp" "$form_text" "$form_load" "$program"; do
   wait "$pid" || failed=1
 done
-for target in fuzz_bmp fuzz_form_text fuzz_form_load; do
+for target in fuzz_bmp fuzz_form_text fuzz_form_load fuzz_program; do
   cat "$out/work/$target/result"
 done
 if [ "$failed" -ne 0 ]; then

@@ -15,8 +15,9 @@ Usage: make_icon.py [OUTPUT_DIRECTORY]  (default: app/resources in the repositor
 import math
 import struct
 import sys
-import zlib
 from pathlib import Path
+
+from PIL import Image
 
 SIZE = 32
 SIZES = (16, 24, 32, 48, 64, 128, 192, 256, 512)
@@ -142,11 +143,6 @@ def ico_bytes(image):
     return directory + entry + resource
 
 
-def png_chunk(kind, payload):
-    body = kind + payload
-    return struct.pack(">I", len(payload)) + body + struct.pack(">I", zlib.crc32(body))
-
-
 def smooth_pixel(x, y, size, samples):
     """(red, green, blue, alpha) of pixel (x, y) of a size x size picture: the mean of a grid of
     samples x samples points, averaged with premultiplied alpha so edges do not darken."""
@@ -174,20 +170,11 @@ def draw_smooth(size):
     return [[smooth_pixel(x, y, size, samples) for x in range(size)] for y in range(size)]
 
 
-def png_bytes(rows):
-    size = len(rows)
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)  # no per-row filter
-        for rgba in row:
-            raw += bytes(rgba)
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return (
-        b"\x89PNG\r\n\x1a\n"
-        + png_chunk(b"IHDR", header)
-        + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-        + png_chunk(b"IEND", b"")
-    )
+def smooth_image(size):
+    """The icon at size x size as an RGBA image."""
+    return Image.frombytes("RGBA", (size, size),
+                           bytes(channel for row in draw_smooth(size) for rgba in row
+                                 for channel in rgba))
 
 
 def arc_path(cx, cy, radius, start, end):
@@ -254,7 +241,7 @@ def main(argv):
     directory.mkdir(parents=True, exist_ok=True)
     (directory / "icon.ico").write_bytes(ico)
     for size in SIZES:
-        (directory / f"icon-{size}.png").write_bytes(png_bytes(draw_smooth(size)))
+        smooth_image(size).save(directory / f"icon-{size}.png", "PNG", compress_level=9)
     (directory / "icon.svg").write_text(svg_text())
 
 

@@ -11,19 +11,13 @@ Usage: make_picture.py [OUTPUT]  (default: app/resources/picture.bmp in the repo
 """
 
 import math
-import struct
 import sys
 from pathlib import Path
 
+from PIL import Image
+
 WIDTH = 336
 HEIGHT = 391
-BYTES_PER_PIXEL = 3
-ROW_BYTES = WIDTH * BYTES_PER_PIXEL  # already a multiple of 4, so rows need no padding
-FILE_HEADER_SIZE = 14
-INFO_HEADER_SIZE = 40
-PIXEL_OFFSET = FILE_HEADER_SIZE + INFO_HEADER_SIZE
-IMAGE_SIZE = ROW_BYTES * HEIGHT
-FILE_SIZE = PIXEL_OFFSET + IMAGE_SIZE
 
 # The program's tests look at the middle row, so that row must not read the same backwards.
 MIDDLE_ROW = HEIGHT // 2
@@ -73,15 +67,10 @@ class Canvas:
                 for i in range(3):
                     pixel[i] += (colour[i] - pixel[i]) * coverage
 
-    def to_bmp_rows(self):
-        """Pixel rows as BMP stores them: bottom row first, blue-green-red."""
-        rows = []
-        for row in reversed(self.pixels):
-            data = bytearray()
-            for r, g, b in row:
-                data += bytes((round(b), round(g), round(r)))
-            rows.append(bytes(data))
-        return rows
+    def to_image(self):
+        return Image.frombytes("RGB", (self.width, self.height),
+                               bytes(round(channel) for row in self.pixels for pixel in row
+                                     for channel in pixel))
 
 
 def disc(canvas, cx, cy, radius, colour, opacity=1.0):
@@ -204,29 +193,11 @@ def draw_face(canvas):
     arc(canvas, cx + 62, cy + 24, 9, 5, 300, 60, OUTLINE)
 
 
-def bmp_bytes(canvas):
-    file_header = struct.pack("<2sIHHI", b"BM", FILE_SIZE, 0, 0, PIXEL_OFFSET)
-    info_header = struct.pack(
-        "<IiiHHIIiiII", INFO_HEADER_SIZE, WIDTH, HEIGHT, 1, 24, 0, IMAGE_SIZE, 0, 0, 0, 0
-    )
-    return file_header + info_header + b"".join(canvas.to_bmp_rows())
-
-
-def check(data):
-    assert len(data) == FILE_SIZE
-    assert data[:2] == b"BM"
-    assert struct.unpack_from("<I", data, 2)[0] == FILE_SIZE
-    assert struct.unpack_from("<I", data, 10)[0] == PIXEL_OFFSET
-    assert struct.unpack_from("<iiHH", data, 18) == (WIDTH, HEIGHT, 1, 24)
-
-    def row_from_top(y):
-        start = PIXEL_OFFSET + (HEIGHT - 1 - y) * ROW_BYTES
-        row = data[start : start + ROW_BYTES]
-        return [row[i : i + 3] for i in range(0, ROW_BYTES, 3)]
-
-    middle = row_from_top(MIDDLE_ROW)
+def check(image):
+    data = image.tobytes()
+    rows = [data[y * 3 * WIDTH:(y + 1) * 3 * WIDTH] for y in range(HEIGHT)]
+    middle = [rows[MIDDLE_ROW][x:x + 3] for x in range(0, 3 * WIDTH, 3)]
     assert middle != middle[::-1], "middle row reads the same backwards"
-    rows = [row_from_top(y) for y in range(HEIGHT)]
     assert rows != rows[::-1], "picture is symmetric top to bottom"
 
 
@@ -236,10 +207,11 @@ def main(argv):
     canvas = Canvas(WIDTH, HEIGHT, WHITE)
     draw_frame(canvas)
     draw_face(canvas)
-    data = bmp_bytes(canvas)
+    image = canvas.to_image()
+    check(image)
     output.parent.mkdir(parents=True, exist_ok=True)
-    output.write_bytes(data)
-    check(output.read_bytes())
+    # Zero for the resolution, as the picture has none; Pillow would claim 96 dpi.
+    image.save(output, "BMP", dpi=(0, 0))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,6 @@ cmake --build --preset web
 (cd tests/e2e/web && npm ci --no-audit --no-fund --ignore-scripts --prefer-offline)
 mkdir -p docs
 node tests/e2e/web/web_e2e.mjs build/web/site build/web/site-test \
-  build/web/tests/print_program_table.js app/resources/picture.bmp --browser chromium \
+  build/web/tests/print_program_table.js --browser chromium --scenario pixels \
   --screenshot docs/screenshot-web.png
 node build/web/tests/print_program_table.js | python3 tools/screenshot_stamp.py docs/screenshot-web.png

@@ -11,13 +11,13 @@ stamp with the table as it is now, and a screenshot taken before a change to any
 Usage: print_program_table | screenshot_stamp.py PNG...
 """
 
+import io
 import json
-import struct
 import sys
-import zlib
 
-SIGNATURE = b"\x89PNG\r\n\x1a\n"
-KEYWORD = b"mirror-gray window"
+from PIL import Image, PngImagePlugin, UnidentifiedImageError
+
+KEYWORD = "mirror-gray window"
 
 
 class StampError(Exception):
@@ -38,42 +38,37 @@ def shown(table):
     }
 
 
-def chunks(png):
-    """Each chunk of `png` as (type, data, start, end) of its bytes in the file."""
-    if not png.startswith(SIGNATURE):
+def opened(png):
+    """`png` as Pillow reads it, text chunks included."""
+    try:
+        image = Image.open(io.BytesIO(png), formats=["PNG"])
+        image.load()
+    except UnidentifiedImageError:
         raise StampError("is no PNG")
-    at = len(SIGNATURE)
-    while at < len(png):
-        if at + 8 > len(png):
-            raise StampError("ends inside a chunk's header")
-        length, kind = struct.unpack_from(">I4s", png, at)
-        end = at + 12 + length
-        if end > len(png):
-            raise StampError(f"ends inside its {kind.decode('latin-1')} chunk")
-        yield kind, png[at + 8:at + 8 + length], at, end
-        at = end
-
-
-def chunk(kind, data):
-    return (struct.pack(">I", len(data)) + kind + data +
-            struct.pack(">I", zlib.crc32(kind + data)))
+    except (OSError, SyntaxError) as error:
+        raise StampError(f"is a broken PNG ({error})")
+    return image
 
 
 def stamp_of(png):
     """The window that `png`'s stamp describes, or None for a PNG without one."""
-    for kind, data, _, _ in chunks(png):
-        if kind == b"tEXt" and data.startswith(KEYWORD + b"\0"):
-            return json.loads(data[len(KEYWORD) + 1:].decode("latin-1"))
-    return None
+    text = opened(png).text.get(KEYWORD)
+    return None if text is None else json.loads(text)
 
 
 def stamped(png, table):
-    """`png` with its stamp, in place of any earlier one, just after its header chunk."""
-    text = json.dumps(shown(table), ensure_ascii=True, sort_keys=True, separators=(",", ":"))
-    kept = [png[start:end] for kind, data, start, end in chunks(png)
-            if not (kind == b"tEXt" and data.startswith(KEYWORD + b"\0"))]
-    return SIGNATURE + kept[0] + chunk(b"tEXt", KEYWORD + b"\0" + text.encode("ascii")) + \
-        b"".join(kept[1:])
+    """`png` with its stamp, in place of any earlier one, and its other texts; the pixels are
+    written again as Pillow writes them, which keeps every one as it was."""
+    image = opened(png)
+    info = PngImagePlugin.PngInfo()
+    for key, value in image.text.items():
+        if key != KEYWORD:
+            info.add_text(key, value)
+    info.add_text(KEYWORD, json.dumps(shown(table), ensure_ascii=True, sort_keys=True,
+                                      separators=(",", ":")))
+    written = io.BytesIO()
+    image.save(written, "PNG", pnginfo=info, optimize=True)
+    return written.getvalue()
 
 
 def main():

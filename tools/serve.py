@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves a built site on this machine's loopback, as a web server should serve it.
 
-Usage: serve.py FOLDER [--port N]
+Usage: serve.py FOLDER [--port N] [--cache-for SECONDS] [--missing NAME] [--header "NAME: VALUE"]...
 
 Each file goes with its type (.wasm and .webmanifest included), and compressed where the folder
 holds a .br or .gz beside it that the browser accepts. Every answer may be kept by the browser
@@ -9,6 +9,10 @@ but is revalidated first (no-cache, with ETag and Last-Modified), and the page's
 Content-Security-Policy, as index.html states it, goes as a header too. Without --port it takes
 the first free port from 8000, so that the address stays the same from one run to the next; 0
 takes any. It prints the address to open once it listens.
+
+The rest stand in for other hosts, for the page's tests: --cache-for lets the browser keep each
+answer that long without asking, --missing answers every file of that name with a 404, and each
+--header goes with every answer.
 """
 
 import argparse
@@ -82,6 +86,9 @@ def accepted(header):
 class SiteHandler(http.server.BaseHTTPRequestHandler):
     folder = None
     policy = None
+    cache_for = None
+    missing = None
+    headers_besides = ()
     server_version = "mirror-gray-serve"
     # Kept-alive connections, as a browser expects of a web server.
     protocol_version = "HTTP/1.1"
@@ -107,7 +114,7 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
                 self.end_headers()
                 return
             file = os.path.join(file, "index.html")
-        if not os.path.isfile(file):
+        if not os.path.isfile(file) or os.path.basename(file) == self.missing:
             self.send_error(404)
             return
 
@@ -140,10 +147,12 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             self.send_header("Vary", "Accept-Encoding")
         self.send_header("ETag", tag)
         self.send_header("Last-Modified", modified)
-        self.send_header("Cache-Control", "no-cache")
+        self.send_header("Cache-Control", "no-cache" if self.cache_for is None else f"max-age={self.cache_for}")
         self.send_header("X-Content-Type-Options", "nosniff")
         if self.policy:
             self.send_header("Content-Security-Policy", self.policy)
+        for name, value in self.headers_besides:
+            self.send_header(name, value)
         if unchanged:
             self.end_headers()
             return
@@ -168,7 +177,13 @@ def main():
     arguments = argparse.ArgumentParser(description="Serves a built site on the loopback.")
     arguments.add_argument("folder")
     arguments.add_argument("--port", type=int, default=None)
+    arguments.add_argument("--cache-for", type=int, default=None, metavar="SECONDS")
+    arguments.add_argument("--missing", default=None, metavar="NAME")
+    arguments.add_argument("--header", action="append", default=[], metavar='"NAME: VALUE"')
     options = arguments.parse_args()
+    SiteHandler.cache_for = options.cache_for
+    SiteHandler.missing = options.missing
+    SiteHandler.headers_besides = [tuple(part.strip() for part in header.split(":", 1)) for header in options.header]
     SiteHandler.folder = os.path.realpath(options.folder)
     if not os.path.isdir(SiteHandler.folder):
         print(f"{options.folder} is no folder; build the site first.", file=sys.stderr)

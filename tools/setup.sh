@@ -6,15 +6,17 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-nanum)
 # validators, and hardening-check from devscripts.
 PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils devscripts)
 # Packages that the tests and benchmarks need besides; the second line is for the tests that run
-# the program on a virtual display under a window manager and click it, the third for the one that
-# runs it under weston, a Wayland compositor.
+# the program on a virtual display under a window manager and click it, and that read the
+# screenshots' PNG through Pillow, the third for the one that runs it under weston, a Wayland
+# compositor.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev valgrind
-               xvfb openbox xdotool x11-utils imagemagick python3
+               xvfb openbox xdotool x11-utils imagemagick python3 python3-pil
                weston qt6-wayland)
-# Packages that the end-to-end test of the page needs besides: the two browsers it runs in, and
-# node with npm for its driver. Node from outside Debian (NodeSource's) carries its own npm, which
-# Debian's npm package would clash with.
-BROWSER_TEST_PACKAGES=(chromium firefox-esr nodejs python3)
+# Packages that the end-to-end test of the page needs besides: the three browsers it runs in
+# (WebKit as WebKitGTK's MiniBrowser through its WebDriver, on a virtual display, focused by
+# xdotool), and node with npm for its driver. Node from outside Debian (NodeSource's) carries its
+# own npm, which Debian's npm package would clash with.
+BROWSER_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xdotool nodejs python3)
 command -v npm >/dev/null || BROWSER_TEST_PACKAGES+=(npm)
 # Packages that cross-building the Windows program and running its tests under Wine need besides:
 # GoogleTest's sources, and the fonts and X libraries Wine only recommends.
@@ -28,9 +30,10 @@ WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wi
 WEB_PACKAGES=(emscripten nodejs googletest brotli python3)
 # The benchmark's peers besides: OpenCV, which the program itself never uses.
 BENCH_PACKAGES=(libopencv-dev)
-# Packages that fuzzing the readers needs besides: clang with its libFuzzer runtime. The
-# unversioned runtime package follows the release's default clang, whichever that is.
-FUZZ_PACKAGES=(clang libclang-rt-dev)
+# Packages that fuzzing needs besides: clang with its libFuzzer runtime, and Qt's headers for the
+# Qt face's appearance code that the program's fuzz target runs. The unversioned runtime package
+# follows the release's default clang, whichever that is.
+FUZZ_PACKAGES=(clang libclang-rt-dev qt6-base-dev)
 
 # Messages, sorting and Qt want a UTF-8 locale; a bare system or a chroot often has none set, and
 # C.UTF-8 is built into every C library these releases ship.

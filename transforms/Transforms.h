@@ -16,7 +16,7 @@ void MirrorLeftRight(TBitmap& working_copy);
 void MirrorTopBottom(TBitmap& working_copy);
 // A half turn: pixel (x, y) goes to (W - 1 - x, H - 1 - y), the middle row of an odd height too.
 void MirrorDiagonal(TBitmap& working_copy);
-// Blue, green and red become (B + 4G + 3R) / 8, rounded down; the fourth byte stays.
+// Blue, green and red become one gray, GrayPixel's (pixels/PlainRows.h); the fourth byte stays.
 void ConvertToGray(TBitmap& working_copy);
 
 // The row `row` of a 32-bit bitmap as pixels.

@@ -13,9 +13,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,30 +144,105 @@ std::string Trimmed(const std::string& text) {
   return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
+// The parts of what libxcb hands over that the check reads: xcb_screen_t, xcb_screen_iterator_t
+// and xcb_format_t, laid out as the X protocol fixes them.
+struct XcbScreen {
+  std::uint32_t window_colormap_pixels_and_masks[5];
+  std::uint16_t sizes_and_maps[6];
+  std::uint32_t root_visual;
+  std::uint8_t backing_stores;
+  std::uint8_t save_unders;
+  std::uint8_t root_depth;
+  std::uint8_t allowed_depths_len;
+};
+static_assert(sizeof(XcbScreen) == 40);
+
+struct XcbScreenIterator {
+  XcbScreen* data;
+  int rem;
+  int index;
+};
+
+struct XcbFormat {
+  std::uint8_t depth;
+  std::uint8_t bits_per_pixel;
+  std::uint8_t scanline_pad;
+  std::uint8_t pad[5];
+};
+static_assert(sizeof(XcbFormat) == 8);
+
+// The functions of libxcb that the check calls; each is null where the library lacks it.
+struct Xcb {
+  explicit Xcb(const SharedLibrary& library)
+      : connect(library.Find<void*(const char*, int*)>("xcb_connect")),
+        has_error(library.Find<int(void*)>("xcb_connection_has_error")),
+        get_setup(library.Find<const void*(void*)>("xcb_get_setup")),
+        roots_length(library.Find<int(const void*)>("xcb_setup_roots_length")),
+        roots(library.Find<XcbScreenIterator(const void*)>("xcb_setup_roots_iterator")),
+        next_screen(library.Find<void(XcbScreenIterator*)>("xcb_screen_next")),
+        formats(library.Find<const XcbFormat*(const void*)>("xcb_setup_pixmap_formats")),
+        formats_length(library.Find<int(const void*)>("xcb_setup_pixmap_formats_length")),
+        disconnect(library.Find<void(void*)>("xcb_disconnect")) {}
+
+  bool Complete() const {
+    return connect != nullptr && has_error != nullptr && get_setup != nullptr &&
+           roots_length != nullptr && roots != nullptr && next_screen != nullptr &&
+           formats != nullptr && formats_length != nullptr && disconnect != nullptr;
+  }
+
+  void* (*connect)(const char*, int*);
+  int (*has_error)(void*);
+  const void* (*get_setup)(void*);
+  int (*roots_length)(const void*);
+  XcbScreenIterator (*roots)(const void*);
+  void (*next_screen)(XcbScreenIterator*);
+  const XcbFormat* (*formats)(const void*);
+  int (*formats_length)(const void*);
+  void (*disconnect)(void*);
+};
+
+// Qt paints a window into an image of the screen's own pixels. Where a pixel has fewer bits than
+// this, it has no such image and paints nothing, or, on a gray screen, loses the picture's colours.
+constexpr int kLeastBitsPerPixel = 16;
+
+// The bits a pixel of `screen`'s root window takes, as the server keeps them; `screen` is one the
+// server has, and every server lists the pixel format of each depth it has.
+int BitsPerPixel(const Xcb& xcb, const void* setup, int screen) {
+  XcbScreenIterator roots = xcb.roots(setup);
+  for (int index = 0; index < screen; ++index)
+    xcb.next_screen(&roots);
+  const XcbFormat* formats = xcb.formats(setup);
+  for (int index = 0; index < xcb.formats_length(setup); ++index) {
+    if (formats[index].depth == roots.data->root_depth)
+      return formats[index].bits_per_pixel;
+  }
+  return roots.data->root_depth;
+}
+
 // Connects as the xcb plugin would, from DISPLAY and XAUTHORITY, and leaves. An X server that
 // answers but refuses the connection tells why on the standard error stream, through libxcb;
 // that reason goes into the program's own message instead.
 std::optional<std::string> WhyXServerUnusable() {
   const SharedLibrary library("libxcb.so.1");
-  auto* connect = library.Find<void*(const char*, int*)>("xcb_connect");
-  auto* has_error = library.Find<int(void*)>("xcb_connection_has_error");
-  auto* get_setup = library.Find<const void*(void*)>("xcb_get_setup");
-  auto* roots_length = library.Find<int(const void*)>("xcb_setup_roots_length");
-  auto* disconnect = library.Find<void(void*)>("xcb_disconnect");
+  const Xcb xcb(library);
   const std::string display = "DISPLAY \"" + Variable("DISPLAY") + "\"";
-  if (connect == nullptr || has_error == nullptr || get_setup == nullptr ||
-      roots_length == nullptr || disconnect == nullptr)
+  if (!xcb.Complete())
     return "no X server answers at " + display + " (libxcb is missing)";
   int screen = 0;
   StderrCapture server_says;
-  void* connection = connect(nullptr, &screen);
+  void* connection = xcb.connect(nullptr, &screen);
   const std::string refusal = Trimmed(server_says.Text());
-  const int error = has_error(connection);
+  const int error = xcb.has_error(connection);
   // Qt would take a screen that is not there as one that is, and abort.
-  const int screens = error == 0 ? roots_length(get_setup(connection)) : 0;
-  disconnect(connection);
-  if (error == 0 && screen < screens)
+  const bool has_screen = error == 0 && screen < xcb.roots_length(xcb.get_setup(connection));
+  const int bits = has_screen ? BitsPerPixel(xcb, xcb.get_setup(connection), screen) : 0;
+  xcb.disconnect(connection);
+  if (has_screen && bits >= kLeastBitsPerPixel)
     return std::nullopt;
+  if (has_screen)
+    return "the X server at " + display + " has " + std::to_string(bits) +
+           " bits per pixel on screen " + std::to_string(screen) + ", and the window needs " +
+           std::to_string(kLeastBitsPerPixel) + " or more (a colour depth of 16 or 24)";
   if (error == 0 || error == kXcbInvalidScreen)
     return "the X server at " + display + " has no screen " + std::to_string(screen) +
            " (its screens are numbered from 0)";
@@ -207,22 +284,35 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
+// Why a display cannot be used, and whether it took the whole answer time to find out: a wait
+// the user sat through is explained even where another display is used instead.
+struct Unusable {
+  std::string reason;
+  bool waited = false;
+};
+
+std::optional<Unusable> Found(std::optional<std::string> reason) {
+  if (!reason)
+    return std::nullopt;
+  return Unusable{*std::move(reason)};
+}
+
 // What `check` says, or `silent` when it has not said it within the time limit. libxcb and
 // libwayland wait for a server's first answer without one, so that a server that takes the
 // connection but never answers (a stopped one, a dead forwarded display) would hold the program
 // silently forever; the check runs in a child process, which can be ended where a blocked call
 // cannot.
-std::optional<std::string> WithinAnswerTime(std::optional<std::string> (*check)(),
-                                            const std::string& silent) {
+std::optional<Unusable> WithinAnswerTime(std::optional<std::string> (*check)(),
+                                         const std::string& silent) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0)
-    return check();
+    return Found(check());
   Descriptor reading(ends[0]);
   Descriptor writing(ends[1]);
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0)
-    return check();
+    return Found(check());
   if (child == 0) {
     const std::optional<std::string> reason = check();
     WriteAll(writing.Get(), reason ? "!" + *reason : std::string("="));
@@ -255,12 +345,12 @@ std::optional<std::string> WithinAnswerTime(std::optional<std::string> (*check)(
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
   if (!ended)
-    return silent + " (waited " + std::to_string(kAnswerTime.count()) + " s)";
+    return Unusable{silent + " (waited " + std::to_string(kAnswerTime.count()) + " s)", true};
   if (said.empty())
-    return silent + " (the check ended abnormally)";
+    return Unusable{silent + " (the check ended abnormally)"};
   if (said[0] == '=')
     return std::nullopt;
-  return said.substr(1);
+  return Unusable{said.substr(1)};
 }
 
 // The folders Qt looks for platform plugins in, QT_PLUGIN_PATH's among them.
@@ -297,16 +387,16 @@ bool IsWayland(const std::string& platform) {
   return platform.starts_with("wayland");
 }
 
-std::optional<std::string> WhyUnusable(const std::string& platform) {
+std::optional<Unusable> WhyUnusable(const std::string& platform) {
   if (!HasPlatformPlugin(platform)) {
     if (IsWayland(platform))
-      return "Qt's Wayland platform plugin is not installed (package qt6-wayland)";
-    return "Qt has no platform plugin \"" + platform + "\" (named by QT_QPA_PLATFORM)";
+      return Unusable{"Qt's Wayland platform plugin is not installed (package qt6-wayland)"};
+    return Unusable{"Qt has no platform plugin \"" + platform + "\" (named by QT_QPA_PLATFORM)"};
   }
   // Without XDG_RUNTIME_DIR, Wayland's library would say so on the terminal, and the user twice.
   if (IsWayland(platform) && !Variable("WAYLAND_DISPLAY").starts_with('/') &&
       Variable("XDG_RUNTIME_DIR").empty())
-    return std::string("XDG_RUNTIME_DIR, where the Wayland compositor's socket lives, is not set");
+    return Unusable{"XDG_RUNTIME_DIR, where the Wayland compositor's socket lives, is not set"};
   if (IsWayland(platform))
     return WithinAnswerTime(WhyCompositorUnusable, "the Wayland compositor at WAYLAND_DISPLAY \"" +
                                                        Variable("WAYLAND_DISPLAY") +
@@ -317,47 +407,79 @@ std::optional<std::string> WhyUnusable(const std::string& platform) {
   return std::nullopt;
 }
 
+// A platform for Qt: its name, and the entry of QT_QPA_PLATFORM that names it, options and all.
+struct Candidate {
+  std::string name;
+  std::string entry;
+};
+
 // Qt's own order: Wayland before X where a session offers both.
-std::vector<std::string> SessionPlatforms() {
-  std::vector<std::string> platforms;
+std::vector<Candidate> SessionPlatforms() {
+  std::vector<Candidate> platforms;
   if (!Variable("WAYLAND_DISPLAY").empty())
-    platforms.emplace_back("wayland");
+    platforms.push_back({"wayland", "wayland"});
   if (!Variable("DISPLAY").empty())
-    platforms.emplace_back("xcb");
+    platforms.push_back({"xcb", "xcb"});
   return platforms;
 }
 
 // "wayland;xcb:option=value" names wayland and xcb.
-std::vector<std::string> NamedPlatforms(const std::string& list) {
-  std::vector<std::string> platforms;
+std::vector<Candidate> NamedPlatforms(const std::string& list) {
+  std::vector<Candidate> platforms;
   for (const QString& entry : QString::fromStdString(list).split(u';', Qt::SkipEmptyParts))
-    platforms.push_back(entry.section(u':', 0, 0).toLower().toStdString());
+    platforms.push_back({entry.section(u':', 0, 0).toLower().toStdString(), entry.toStdString()});
   return platforms;
+}
+
+// Where the window opens in place of the display that never answered.
+std::string Described(const std::string& platform) {
+  if (IsWayland(platform))
+    return "Wayland instead, at WAYLAND_DISPLAY \"" + Variable("WAYLAND_DISPLAY") + "\"";
+  if (platform == "xcb")
+    return "X instead, at DISPLAY \"" + Variable("DISPLAY") + "\"";
+  return "Qt's platform \"" + platform + "\" instead";
+}
+
+std::string Sentence(std::string text) {
+  if (!text.empty())
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
 }
 
 }  // namespace
 
-void ChoosePlatform() {
+std::optional<std::string> ChoosePlatform() {
   const std::string requested = Variable("QT_QPA_PLATFORM");
-  const std::vector<std::string> candidates =
+  const std::vector<Candidate> candidates =
       requested.empty() ? SessionPlatforms() : NamedPlatforms(requested);
   if (candidates.empty())
     throw Exception(
         "No display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set. Start the "
         "program from a desktop session (over ssh, connect with 'ssh -X').");
-  std::vector<std::string> usable;
+  std::vector<Candidate> usable;
   std::vector<std::string> reasons;
-  for (const std::string& platform : candidates) {
-    if (std::optional<std::string> reason = WhyUnusable(platform))
-      reasons.push_back(*std::move(reason));
-    else
-      usable.push_back(platform);
+  std::vector<std::string> waited;
+  for (const Candidate& candidate : candidates) {
+    if (std::optional<Unusable> unusable = WhyUnusable(candidate.name)) {
+      if (unusable->waited)
+        waited.push_back(unusable->reason);
+      reasons.push_back(std::move(unusable->reason));
+    } else {
+      usable.push_back(candidate);
+    }
   }
   if (usable.empty())
     throw Exception("No display to open the window on: " + Join(reasons, "; ") + ".");
-  // Qt would otherwise try the unusable ones first and warn about each.
-  if (requested.empty())
-    setenv("QT_QPA_PLATFORM", Join(usable, ";").c_str(), 1);
+  // Qt would otherwise try the unusable ones first: it warns about each, and one that never
+  // answers holds it forever.
+  std::vector<std::string> entries;
+  for (const Candidate& candidate : usable)
+    entries.push_back(candidate.entry);
+  setenv("QT_QPA_PLATFORM", Join(entries, ";").c_str(), 1);
+  if (waited.empty())
+    return std::nullopt;
+  return Sentence(Join(waited, "; ")) + ": the window opens on " + Described(usable.front().name) +
+         ".";
 }
 
 }  // namespace qt_backend

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "backends/qt/ButtonFace.h"
@@ -54,7 +55,8 @@ class QtBackend final : public Backend {
   void Initialize(const ResourceStore& resources) override {
     if (QCoreApplication::instance() == nullptr) {
       notices_ = std::make_unique<QuietQtNotices>();
-      ChoosePlatform();
+      if (const std::optional<std::string> notice = ChoosePlatform())
+        ShowMessage(*notice);
       application_ = std::make_unique<QApplication>(qt_argc_, qt_argv_.data());
     }
     icon_ = WindowIconFrom(resources);

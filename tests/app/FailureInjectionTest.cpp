@@ -8,8 +8,8 @@
 #include "desktop/PixelMemory.h"
 #include "desktop/TApplication.h"
 #include "tests/app/HeadlessProgram.h"
+#include "tests/support/ExpectedPixels.h"
 #include "tests/support/Pictures.h"
-#include "transforms/Transforms.h"
 
 namespace {
 
@@ -71,9 +71,6 @@ TEST_P(AFailingClick, IsShownOnceAndLeavesTheWindowAsItWas) {
     copy_size = std::to_string(picture.GetStride() * picture.GetHeight() / 1024) + " KiB";
     Form1->Button4->Click();
     const Shown before = ShownNow();
-    auto diagonal =
-        MakeBitmap(Form1->Image1->GetWidth(), Form1->Image1->GetHeight(), ColoursOf(before.left));
-    MirrorDiagonal(*diagonal);
 
     for (int failing = 1;; ++failing) {
       const std::size_t messages = backend_.messages.size();
@@ -92,7 +89,8 @@ TEST_P(AFailingClick, IsShownOnceAndLeavesTheWindowAsItWas) {
       EXPECT_EQ(after.right, before.right) << failing;
       EXPECT_EQ(after.right_width, before.right_width) << failing;
     }
-    EXPECT_EQ(ColoursOf(ShownNow().right), ColoursOf(*diagonal));
+    const Presses presses = {ButtonNamed("Button4"), ButtonNamed("Button3")};
+    EXPECT_EQ(ColoursOf(ShownNow().right), WindowAfter(presses).result.value().pixels);
   };
 
   EXPECT_EQ(Run(), 0);

@@ -12,7 +12,7 @@ order of the buttons fails, with the tool that retakes it.
 A screenshot's scale is in its name: docs/screenshot-windows-200.png is at 200 %, one without a
 number at 100 %.
 
-Usage: screenshots.py DOCS_FOLDER PATH_TO_PRINT_PROGRAM_TABLE PICTURE_BMP
+Usage: screenshots.py DOCS_FOLDER PATH_TO_PRINT_PROGRAM_TABLE
 """
 
 import glob
@@ -26,9 +26,9 @@ import sys
 # code.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from wayland_e2e import pixel_bytes, read_bmp  # noqa: E402
-from window_e2e import (SCREENSHOT_AFTER, Failure, Screen, colours_in, load_layout,  # noqa: E402
-                        printer_command, report)
+from wayland_e2e import pixel_bytes  # noqa: E402
+from window_e2e import (SCREENSHOT_AFTER, Failure, colours_in, load_layout,  # noqa: E402
+                        printer_command, report, screen_of_ppm)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from screenshot_stamp import StampError, shown, stamp_of  # noqa: E402
@@ -102,7 +102,7 @@ def check_screenshot(path, layout, window, picture, result):
     percent = int(scale.group(1)) if scale else 100
     ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
                          check=True, timeout=30).stdout
-    screen = Screen(ppm)
+    screen = screen_of_ppm(ppm)
     found = find(screen, at_scale(picture, percent))
     if found is None:
         raise Failure(f"{name} shows the built-in picture nowhere at {percent} %; retake it with "
@@ -130,13 +130,14 @@ def check_screenshot(path, layout, window, picture, result):
           f"them")
 
 
-def run(folder, printer, bmp):
+def run(folder, printer):
     layout = load_layout(printer)
     table = subprocess.run(printer_command(printer), capture_output=True, check=True, text=True,
                            timeout=30).stdout
     window = shown(json.loads(table))
-    picture = read_bmp(bmp)
-    result = layout.results(picture)[SCREENSHOT_AFTER]
+    after, = (button["name"] for button in layout.buttons
+              if button["transform"] == SCREENSHOT_AFTER)
+    picture, result = layout.shows_after([after])
     screenshots = sorted(glob.glob(os.path.join(folder, "screenshot-*.png")))
     if not screenshots:
         raise Failure(f"no screenshot-*.png in {folder}")
@@ -145,11 +146,11 @@ def run(folder, printer, bmp):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    folder, printer, bmp = (os.path.abspath(path) for path in sys.argv[1:])
-    return report(lambda: run(folder, printer, bmp))
+    folder, printer = (os.path.abspath(path) for path in sys.argv[1:])
+    return report(lambda: run(folder, printer))
 
 
 if __name__ == "__main__":

@@ -17,8 +17,7 @@ place its window, so the window is found in the screenshot by the picture it sho
 "Qt lacks its Wayland plugin" is a mount namespace in which Qt's folder of platform plugins holds
 all but the Wayland ones, as on a system without qt6-wayland.
 
-Usage: wayland_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE PATH_TO_PICTURE_BMP
-                      QT_PLATFORM_PLUGIN_FOLDER
+Usage: wayland_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE QT_PLATFORM_PLUGIN_FOLDER
 """
 
 import glob
@@ -35,31 +34,14 @@ import time
 
 # The X test's helpers are imported from the source tree, which must stay free of byte code.
 sys.dont_write_bytecode = True
-from window_e2e import (WAIT_SECONDS, Failure, Screen, Session, area, check,
-                        first_difference, load_layout, report, wait_until)
+from window_e2e import (WAIT_SECONDS, Failure, Session, area, check, first_difference,
+                        load_layout, report, screen_of_ppm, wait_until)
 
 BACKGROUND = (0x20, 0x40, 0x60)
 SOCKET = "mirror-gray-e2e"
 # Darker in every channel than the title bar and the background, and so than their blend at the
 # rounded corners: only the glyphs drawn on the title bar are.
 GLYPH_LEVEL = 80
-
-
-def read_bmp(path):
-    """The rows, top first, of an uncompressed 24-bit BMP, as (red, green, blue)."""
-    with open(path, "rb") as file:
-        data = file.read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
-    if bits != 24:
-        raise Failure(f"{path} is not a 24-bit BMP")
-    stride = (3 * width + 3) & ~3
-    rows = []
-    for y in range(abs(height)):
-        start = offset + stride * (abs(height) - 1 - y if height > 0 else y)
-        rows.append([(data[start + 3 * x + 2], data[start + 3 * x + 1], data[start + 3 * x])
-                     for x in range(width)])
-    return rows
 
 
 def pixel_bytes(row):
@@ -122,7 +104,7 @@ class WestonSession(Session):
             png, = glob.glob(os.path.join(folder, "*.png"))
             ppm = subprocess.run(["convert", png, "-depth", "8", "ppm:-"], capture_output=True,
                                  check=True, timeout=WAIT_SECONDS).stdout
-            return Screen(ppm)
+            return screen_of_ppm(ppm)
         finally:
             shutil.rmtree(folder)
 
@@ -187,7 +169,8 @@ def without_locale(env):
             if key not in ("LANG", "LANGUAGE") and not key.startswith("LC_")}
 
 
-def run_under_weston(session, program, layout, picture):
+def run_under_weston(session, program, layout):
+    picture, result = layout.shows_after([])
     app = session.start([program], env=without_locale(session.wayland_env()),
                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     client = []
@@ -201,15 +184,17 @@ def run_under_weston(session, program, layout, picture):
     check(app.poll() is None, f"the program ended with {app.poll()}")
     screen = session.wayland_screenshot()
     window_colour = screen.crop(client[0] + 2, client[1] + 2, 1, 1)[0][0]
-    check({pixel for row in screen.crop(*area(client, layout.result)) for pixel in row}
-          == {window_colour}, "before any click the result area should be all window colour")
+    check(result is None and {pixel for row in screen.crop(*area(client, layout.result))
+                               for pixel in row} == {window_colour},
+          "before any click the result area should be all window colour")
     print("ok window drawn under weston")
 
-    results = layout.results(picture)
+    presses = []
     for button in layout.buttons:
         left, top, width, height = area(client, button["bounds"])
         session.press(left + width // 2, top + height // 2)
-        expected = results[button["transform"]]
+        presses.append(button["name"])
+        _, expected = layout.shows_after(presses)
         shown_result = []
 
         def shows_expected():
@@ -234,8 +219,9 @@ def run_under_weston(session, program, layout, picture):
     print("ok closed by its close button, exit code 0, nothing said")
 
 
-def on_wayland_where_x_answers_too(session, program, layout, picture):
+def on_wayland_where_x_answers_too(session, program, layout):
     """With WAYLAND_DISPLAY and DISPLAY both set, the window opens on Wayland, as Qt prefers."""
+    picture, _ = layout.shows_after([])
     app = session.start([program], env=session.wayland_env(with_x=True),
                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wait_until("the window showing the picture under weston",
@@ -323,15 +309,15 @@ def x_window_without_a_word(what, session, layout, command, env):
     print(f"ok {what}: the window opens on X, nothing said")
 
 
-def run(program, layout, picture, plugin_folder):
+def run(program, layout, plugin_folder):
     # Each environment in which the program must refuse to start: what it is, the command, its
     # environment and what the one line must say.
     refusals = []
     with WestonSession(program, screen_size(layout)) as session, Session(program) as guarded, \
             Session(program) as stopped:
         session.start_weston()
-        run_under_weston(session, program, layout, picture)
-        on_wayland_where_x_answers_too(session, program, layout, picture)
+        run_under_weston(session, program, layout)
+        on_wayland_where_x_answers_too(session, program, layout)
 
         if namespaces_work():
             command = without_wayland_plugin([program], plugin_folder, session.runtime_dir.name)
@@ -372,11 +358,11 @@ def run(program, layout, picture, plugin_folder):
 
 def main():
     arguments = sys.argv[1:]
-    if len(arguments) != 4:
+    if len(arguments) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    program, printer, bmp, plugin_folder = (os.path.abspath(path) for path in arguments)
-    return report(lambda: run(program, load_layout(printer), read_bmp(bmp), plugin_folder))
+    program, printer, plugin_folder = (os.path.abspath(path) for path in arguments)
+    return report(lambda: run(program, load_layout(printer), plugin_folder))
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ FIFO with no writer, which would hold the program before its window if it were e
 
 Usage: window_e2e.py PATH_TO_MIRROR_GRAY PATH_TO_PRINT_PROGRAM_TABLE [--screenshot PNG]
 The second program prints the tests' table of the window: where the window and its parts must
-be and what each button must do, and applies each transform's reference to a picture. With
+be and what each button must do, and what the window must show after a sequence of clicks. With
 --screenshot it also saves the window, frame included, as it shows MirrorDiagonal, the half turn.
 """
 
@@ -77,10 +77,11 @@ class Session:
         self.processes.append(process)
         return process
 
-    def start_display(self, size, options=()):
+    def start_display(self, size, options=(), depth=24):
         # Xvfb picks a free display number itself and tells it through a pipe.
         read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size[0]}x{size[1]}x24",
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                    f"{size[0]}x{size[1]}x{depth}",
                     "-nolisten", "tcp", *options], pass_fds=(write_end,),
                    stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -128,19 +129,16 @@ class Session:
     def screenshot(self):
         ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
                              capture_output=True, check=True, timeout=WAIT_SECONDS).stdout
-        return Screen(ppm)
+        return screen_of_ppm(ppm)
 
 
 class Screen:
-    """A binary PPM screenshot: pixels as (red, green, blue)."""
+    """Pixels as (red, green, blue) bytes, rows top to bottom."""
 
-    def __init__(self, ppm):
-        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
-        if not match or match.group(3) != b"255":
-            raise Failure("the screenshot is not an 8-bit PPM")
-        self.width = int(match.group(1))
-        self.height = int(match.group(2))
-        self.pixels = ppm[match.end():]
+    def __init__(self, width, height, pixels):
+        self.width = width
+        self.height = height
+        self.pixels = pixels
 
     def crop(self, left, top, width, height):
         rows = []
@@ -150,29 +148,37 @@ class Screen:
             rows.append([tuple(row[i:i + 3]) for i in range(0, len(row), 3)])
         return rows
 
+    def rows(self):
+        return self.crop(0, 0, self.width, self.height)
+
+
+def screen_of_ppm(ppm):
+    """A binary PPM screenshot as a Screen."""
+    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+    if not match or match.group(3) != b"255":
+        raise Failure("the screenshot is not an 8-bit PPM")
+    return Screen(int(match.group(1)), int(match.group(2)), ppm[match.end():])
+
 
 def printer_command(printer):
     """The command that runs the table's printer: a .js one, of the web build, runs under node."""
     return ["node", printer] if printer.endswith(".js") else [printer]
 
 
-def reference_results(printer, picture):
-    """What each transform of the table makes of `picture`, rows of (red, green, blue), by its
-    reference, which the table's printer applies: {transform: rows}."""
-    with tempfile.TemporaryDirectory(prefix="mirror-gray-results-") as folder:
-        source = os.path.join(folder, "picture.ppm")
-        with open(source, "wb") as file:
-            file.write(b"P6\n%d %d\n255\n" % (len(picture[0]), len(picture)) +
-                       bytes(channel for row in picture for pixel in row for channel in pixel))
-        subprocess.run([*printer_command(printer), "--results", source, folder], check=True,
-                       capture_output=True, timeout=WAIT_SECONDS)
-        os.remove(source)
-        results = {}
-        for name in os.listdir(folder):
-            with open(os.path.join(folder, name), "rb") as file:
-                screen = Screen(file.read())
-            results[name.removesuffix(".ppm")] = screen.crop(0, 0, screen.width, screen.height)
-        return results
+def window_after(printer, presses):
+    """What the window must show after a click on each button named in `presses`, in turn, as the
+    table's printer says: the picture area's rows and the result area's, of (red, green, blue),
+    the result None before any click."""
+    output = subprocess.run([*printer_command(printer), "--shows", *presses], capture_output=True,
+                            check=True, timeout=WAIT_SECONDS).stdout
+    header, _, pixels = output.partition(b"\n")
+    sizes = [json.loads(header)[name] for name in ("picture", "result")]
+    counts = [3 * size["width"] * size["height"] if size else 0 for size in sizes]
+    check(len(pixels) == sum(counts), f"the table's printer gave {len(pixels)} bytes of pixels "
+          f"where its sizes say {sum(counts)}")
+    return (Screen(sizes[0]["width"], sizes[0]["height"], pixels[:counts[0]]).rows(),
+            Screen(sizes[1]["width"], sizes[1]["height"], pixels[counts[0]:]).rows()
+            if sizes[1] else None)
 
 
 class Layout:
@@ -188,8 +194,8 @@ class Layout:
         for button in self.buttons:
             button["bounds"] = tuple(button["bounds"])
 
-    def results(self, picture):
-        return reference_results(self.printer, picture)
+    def shows_after(self, presses):
+        return window_after(self.printer, presses)
 
 
 def load_layout(printer):
@@ -346,17 +352,21 @@ def run(program, layout, screenshot=None):
         client = wait_until(f"the window's frame at {layout.outer}",
                             lambda: placed_geometry(session, layout, window), seconds=3)
         screen = wait_until("the picture", lambda: drawn_screen(session, layout, client))
-        picture = screen.crop(*area(client, layout.picture))
+        picture, result = layout.shows_after([])
+        difference = first_difference(screen.crop(*area(client, layout.picture)), picture)
+        check(difference is None, f"the picture area: {difference}")
         window_colour = screen.crop(client[0] + 2, client[1] + 2, 1, 1)[0][0]
-        check(colours_in(screen.crop(*area(client, layout.result))) == {window_colour},
-              "before any click the result area should be all window colour")
+        check(result is None and colours_in(screen.crop(*area(client, layout.result)))
+              == {window_colour}, "before any click the result area should be all window colour")
         print("ok window placed and drawn")
 
-        results = layout.results(picture)
+        presses = []
         for button in layout.buttons:
             name = button["name"]
             click(session, client, button)
-            wait_for_result(session, layout, client, name, results[button["transform"]])
+            presses.append(name)
+            picture, result = layout.shows_after(presses)
+            wait_for_result(session, layout, client, name, result)
             check(session.screenshot().crop(*area(client, layout.picture)) == picture,
                   f"the picture changed after {name}")
             print(f"ok {name}")

@@ -2,13 +2,13 @@
 
 #include <climits>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "desktop/EmbeddedResources.h"
 #include "formfile/BmpReader.h"
+#include "tests/formfile/BrokenInputs.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProgramTable.h"
 #include "tests/support/ThrowsMessage.h"
@@ -109,65 +109,44 @@ TEST(BmpReaderTest, TheProgramsPictureReads) {
   EXPECT_EQ(bitmap.GetPixelFormat(), TPixelFormat::pf24bit);
 }
 
+// The broken bitmaps of broken-inputs.txt, which the fuzzers' seeds come from too.
+Bytes Spoiled(const BrokenBitmap& broken) {
+  Bytes file = MakeBmp(
+      {broken.bits_per_pixel, 3, 2, broken.top_down ? RowOrder::kTopDown : RowOrder::kBottomUp});
+  switch (broken.spoil) {
+    case BrokenBitmap::Spoil::kCut:
+      file.resize(broken.at);
+      break;
+    case BrokenBitmap::Spoil::kCutFromEnd:
+      file.resize(file.size() - broken.at);
+      break;
+    case BrokenBitmap::Spoil::kByte:
+      file.at(broken.at) = static_cast<std::byte>(broken.value);
+      break;
+    case BrokenBitmap::Spoil::kU16:
+      PutU16(file, broken.at, broken.value);
+      break;
+    case BrokenBitmap::Spoil::kU32:
+      PutU32(file, broken.at, broken.value);
+      break;
+  }
+  return file;
+}
+
 TEST(BmpReaderTest, EachFaultIsNamedAndLeavesTheBitmapAsItWas) {
-  const BmpShape small24;
-  const BmpShape small32{32, 3, 2, RowOrder::kTopDown};
-  struct Fault {
-    const char* what;
-    BmpShape shape;
-    std::function<void(Bytes&)> spoil;
-    std::string message;
-  };
-  const auto set32 = [](std::size_t at, std::uint32_t value) {
-    return [at, value](Bytes& file) { PutU32(file, at, value); };
-  };
-  const auto set16 = [](std::size_t at, std::uint32_t value) {
-    return [at, value](Bytes& file) { PutU16(file, at, value); };
-  };
-  const auto cut_to = [](std::size_t size) { return [size](Bytes& file) { file.resize(size); }; };
-  const std::string truncated = "bitmap data truncated";
-  const Fault faults[] = {
-      {"empty", small24, cut_to(0), "not a BMP file (no 'BM' signature)"},
-      {"signature", small24, [](Bytes& file) { file[1] = std::byte{'A'}; },
-       "not a BMP file (no 'BM' signature)"},
-      {"file header only", small24, cut_to(14), truncated},
-      {"half an info header", small24, cut_to(30), truncated},
-      {"last byte missing", small24, [](Bytes& file) { file.pop_back(); }, truncated},
-      {"last row missing", small32, cut_to(54 + 12), truncated},
-      {"core header", small24, set32(14, 12), "unsupported bitmap header size: 12"},
-      {"huge header", small24, set32(14, 0xFFFFFFFF), "unsupported bitmap header size: 4294967295"},
-      {"V5 header cut", small24, set32(14, 124), truncated},
-      {"planes", small24, set16(26, 2), "invalid number of colour planes: 2"},
-      {"palette", small24, set16(28, 8), "unsupported bits per pixel: 8"},
-      {"16 bits", small24, set16(28, 16), "unsupported bits per pixel: 16"},
-      {"run lengths", small24, set32(30, 1),
-       "compressed bitmaps are not supported (compression method 1)"},
-      {"bit fields", small32, set32(30, 3),
-       "compressed bitmaps are not supported (compression method 3)"},
-      {"no width", small24, set32(18, 0), "invalid bitmap width: 0"},
-      {"negative width", small24, set32(18, static_cast<std::uint32_t>(-3)),
-       "invalid bitmap width: -3"},
-      {"no height", small24, set32(22, 0), "invalid bitmap height: 0"},
-      {"INT_MIN height", small24, set32(22, 0x80000000u), "invalid bitmap height: -2147483648"},
-      {"huge width", small24, set32(18, INT_MAX), truncated},
-      {"huge height", small24, set32(22, INT_MAX), truncated},
-      {"huge top-down height", small32, set32(22, static_cast<std::uint32_t>(-INT_MAX)), truncated},
-      {"pixels inside the headers", small24, set32(10, 53),
-       "pixel data offset 53 lies inside the bitmap headers"},
-      {"pixels past the end", small24, set32(10, 54 + 25), truncated},
-      {"offset far past the end", small24, set32(10, 0xFFFFFFFF), truncated},
-  };
-  for (const Fault& fault : faults) {
-    Bytes file = MakeBmp(fault.shape);
-    fault.spoil(file);
+  const EmbeddedResources resources(TestResourceFiles());
+  const BrokenInputs inputs = ReadBrokenInputs(resources);
+  ASSERT_FALSE(inputs.bitmaps.empty());
+  for (const BrokenBitmap& broken : inputs.bitmaps) {
+    const Bytes file = Spoiled(broken);
     auto bitmap = MakeBitmap(2, 1, NumberedPixels(2));
     int changes = 0;
     bitmap->OnChange = [&changes] { ++changes; };
-    EXPECT_THROW_MESSAGE(LoadBitmapFromBmp(*bitmap, file), EInvalidGraphic, fault.message)
-        << fault.what;
-    EXPECT_EQ(bitmap->GetPixelFormat(), TPixelFormat::pf32bit) << fault.what;
-    EXPECT_EQ(PixelsOf(*bitmap), NumberedPixels(2)) << fault.what;
-    EXPECT_EQ(changes, 0) << fault.what;
+    EXPECT_THROW_MESSAGE(LoadBitmapFromBmp(*bitmap, file), EInvalidGraphic, broken.says)
+        << broken.name;
+    EXPECT_EQ(bitmap->GetPixelFormat(), TPixelFormat::pf32bit) << broken.name;
+    EXPECT_EQ(PixelsOf(*bitmap), NumberedPixels(2)) << broken.name;
+    EXPECT_EQ(changes, 0) << broken.name;
   }
 }
 

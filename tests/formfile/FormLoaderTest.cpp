@@ -12,6 +12,7 @@
 #include "formfile/BmpReader.h"
 #include "formfile/EReadError.h"
 #include "formfile/FormLoader.h"
+#include "tests/formfile/BrokenInputs.h"
 #include "tests/support/ExpectedPixels.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ProgramTable.h"
@@ -66,6 +67,7 @@ TEST(FormLoaderTest, TheProgramsDefinitionSetsUpTheWholeWindow) {
   EXPECT_EQ(PixelsOf(shown), PixelsOf(picture));
   EXPECT_TRUE(form.Image2->GetPicture().GetBitmap().Empty());
 
+  Presses presses;
   for (std::size_t index = 0; index < kProgramButtons.size(); ++index) {
     const ProgramButton& expected = kProgramButtons[index];
     TButton* button = form.*expected.member;
@@ -78,8 +80,9 @@ TEST(FormLoaderTest, TheProgramsDefinitionSetsUpTheWholeWindow) {
 
     // Its click is bound to the handler that shows its transform of the picture.
     button->Click();
+    presses.emplace_back(expected);
     EXPECT_EQ(ColoursOf(form.Image2->GetPicture().GetBitmap()),
-              ColoursOf(*TransformedCopy(picture, expected.transform)))
+              WindowAfter(presses).result.value().pixels)
         << expected.name;
   }
 }
@@ -104,16 +107,21 @@ class TMini : public TForm {
 constexpr std::string_view kMiniDefinition =
     "object Mini: TMini\n"                // 1
     "  Left = 1\n"                        // 2
-    "  Caption = 'Mini'\n"                // 3
-    "  Font.Style = [fsBold]\n"           // 4
-    "  object Image1: TImage\n"           // 5
-    "    Width = 3\n"                     // 6
-    "    Picture.Resource = 'PICTURE'\n"  // 7
-    "  end\n"                             // 8
-    "  object Button1: TButton\n"         // 9
-    "    OnClick = Button1Click\n"        // 10
+    "  Width = 100\n"                     // 3
+    "  Height = 80\n"                     // 4
+    "  Caption = 'Mini'\n"                // 5
+    "  Font.Style = [fsBold]\n"           // 6
+    "  object Image1: TImage\n"           // 7
+    "    Width = 3\n"                     // 8
+    "    Height = 2\n"                    // 9
+    "    Picture.Resource = 'PICTURE'\n"  // 10
     "  end\n"                             // 11
-    "end\n";                              // 12
+    "  object Button1: TButton\n"         // 12
+    "    Width = 20\n"                    // 13
+    "    Height = 10\n"                   // 14
+    "    OnClick = Button1Click\n"        // 15
+    "  end\n"                             // 16
+    "end\n";                              // 17
 
 class FormLoaderFaultTest : public testing::Test {
  protected:
@@ -137,11 +145,12 @@ TEST_F(FormLoaderFaultTest, TheUnchangedDefinitionLoads) {
 
 TEST_F(FormLoaderFaultTest, BoundsAtTheEdgeOfWhatScreensHoldLoad) {
   std::string definition(kMiniDefinition);
-  definition.replace(definition.find("  Left = 1\n"), 11,
-                     "  Left = -32767\n  Top = 32767\n  Width = 32767\n  Height = 0\n");
+  const std::string_view bounds = "  Left = 1\n  Width = 100\n  Height = 80\n";
+  definition.replace(definition.find(bounds), bounds.size(),
+                     "  Left = -32767\n  Top = 32767\n  Width = 32767\n  Height = 1\n");
   TMini form;
   LoadFormDefinition(form, AsBytes(definition), resources_);
-  EXPECT_EQ(BoundsOf(form), (Bounds{-32767, 32767, 32767, 0}));
+  EXPECT_EQ(BoundsOf(form), (Bounds{-32767, 32767, 32767, 1}));
 }
 
 TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
@@ -150,71 +159,21 @@ TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
     std::string_view replacement;
     std::string_view message;
   };
+  // The rest are in broken-inputs.txt, made in the program's own definition; these need a
+  // window of the test's own.
   const Fault faults[] = {
-      // The text itself.
-      {"  Left = 1\n", "  Left 1\n", "Line 2: expected '=' after the property name 'Left'"},
-      {"  Left = 1\n", "  Left = 2147483648\n", "Line 2: the number 2147483648 is out of range"},
-      {"  end\nend\n", "  end\n", "Line 12: missing 'end' of the object 'Mini' begun on line 1"},
-      {"    OnClick = Button1Click\n",
-       "    Caption = '\x80\xC0\xAF\xED'\n    OnClick = Button1Click\n",
-       "Line 10: the value of 'Caption' is a string that is not UTF-8: byte 0x80 begins no "
-       "character"},
-      // Classes.
-      {"Mini: TMini", "Mini: TMaxi",
-       "Line 1: the definition is of class 'TMaxi', but the form is a TMini"},
-      {"Button1: TButton", "Button1: TLabel",
-       "Line 9: unknown class 'TLabel' of 'Button1' (known: TImage, TButton)"},
-      // Properties.
-      {"  Left = 1\n", "  Right = 1\n", "Line 2: Mini (TMini) has no property 'Right'"},
-      {"    Width = 3\n", "    Caption = 'x'\n",
-       "Line 6: Image1 (TImage) has no property 'Caption'"},
-      {"    Width = 3\n", "    Width = 3\n    Width = 4\n",
-       "Line 7: Image1.Width is set twice (first on line 6)"},
-      {"  Left = 1\n", "  Left = '1'\n", "Line 2: Mini.Left needs a number, not a string"},
-      {"'Mini'", "Mini", "Line 3: Mini.Caption needs a string, not a name"},
-      {"[fsBold]", "fsBold", "Line 4: Mini.Font.Style needs a set, not a name"},
-      {"Button1Click", "[Button1Click]", "Line 10: Button1.OnClick needs a name, not a set"},
-      {"  Left = 1\n", "  Color = clRed\n",
-       "Line 2: Mini.Color: unknown colour 'clRed' (known: clBtnFace, clWindowText)"},
-      {"  Left = 1\n", "  OldCreateOrder = Yes\n",
-       "Line 2: Mini.OldCreateOrder: expected True or False, found 'Yes'"},
-      {"[fsBold]", "[fsBold, fsWide]", "Line 4: Mini.Font.Style: unknown font style 'fsWide'"},
-      {"  Left = 1\n", "  Font.Charset = KLINGON_CHARSET\n",
-       "Line 2: Mini.Font.Charset: unknown character set 'KLINGON_CHARSET'"},
-      {"Width = 3", "Width = -3",
-       "Line 6: Image1.Width: A control cannot have a negative width (-3)."},
-      // Bounds that no screen holds, where a face adding them up would overflow.
-      {"  Left = 1\n", "  Left = 2147483647\n",
-       "Line 2: Mini.Left: 2147483647 is off any screen (-32767 to 32767)"},
-      {"  Left = 1\n", "  Top = -32768\n",
-       "Line 2: Mini.Top: -32768 is off any screen (-32767 to 32767)"},
-      {"Width = 3", "Width = 32768",
-       "Line 6: Image1.Width: 32768 is larger than any screen (at most 32767)"},
-      {"    OnClick", "    Height = 2147483647\n    OnClick",
-       "Line 10: Button1.Height: 2147483647 is larger than any screen (at most 32767)"},
-      // Published members.
-      {"Image1: TImage", "Image3: TImage",
-       "Line 5: the form TMini has no published field 'Image3'"},
-      {"Button1: TButton", "Button1: TImage",
-       "Line 9: the published field 'Button1' of TMini cannot hold a TImage"},
-      {"= Button1Click", "= Button9Click",
-       "Line 10: Button1.OnClick: the form TMini has no published handler 'Button9Click'"},
-      {"  object Button1: TButton\n    OnClick = Button1Click\n  end\n", "",
-       "Line 1: the definition never creates the published field 'Button1' of TMini"},
-      {"  object Button1: TButton\n", "  object Image1: TImage\n  end\n  object Button1: TButton\n",
-       "Line 9: duplicate component name 'Image1'"},
-      {"  end\n  object Button1", "    object Inner: TImage\n    end\n  end\n  object Button1",
-       "Line 8: Image1 (TImage) cannot contain other objects such as 'Inner'"},
-      // The picture.
-      {"'PICTURE'", "'NOPE'",
-       "Line 7: Image1.Picture.Resource: The program is incomplete: its resource 'NOPE' is "
-       "missing."},
-      {"'PICTURE'", "'TEXT'",
-       "Line 7: Image1.Picture.Resource: the resource 'TEXT' is not a valid bitmap: not a BMP "
-       "file (no 'BM' signature)"},
+      {"  object Button1: TButton\n    Width = 20\n    Height = 10\n    OnClick = Button1Click\n"
+       "  end\n",
+       "", "Line 1: the definition never creates the published field 'Button1' of TMini"},
       {"'PICTURE'", "'HALF_PICTURE'",
-       "Line 7: Image1.Picture.Resource: the resource 'HALF_PICTURE' is not a valid bitmap: "
+       "Line 10: Image1.Picture.Resource: the resource 'HALF_PICTURE' is not a valid bitmap: "
        "bitmap data truncated"},
+      // A form or control given no size would never be seen.
+      {"    Height = 2\n", "",
+       "Line 7: Image1 (TImage) is given no Height; without one it is never "
+       "seen (1 to 32767)"},
+      {"    Width = 20\n", "", "Line 12: Button1 (TButton) is given no Width"},
+      {"  Width = 100\n  Height = 80\n", "", "Line 1: Mini (TMini) is given no Width"},
   };
   for (const Fault& fault : faults) {
     std::string definition(kMiniDefinition);
@@ -227,6 +186,66 @@ TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {
     EXPECT_THROW_MESSAGE(LoadFormDefinition(form, AsBytes(definition), resources_), EReadError,
                          fault.message)
         << definition;
+  }
+}
+
+// The list that the fuzzers' seeds come from too, made in the program's own definition as
+// fuzz_form_load loads it.
+TEST(FormLoaderTest, EachChangeToTheProgramsDefinitionIsReportedWithWhatAndWhere) {
+  const EmbeddedResources real(TestResourceFiles());
+  const std::span<const std::byte> shipped = real.Find("TFORM1");
+  const std::string_view definition(reinterpret_cast<const char*>(shipped.data()), shipped.size());
+  const EmbeddedFile files[] = {{"PICTURE", real.Find("PICTURE")}, {"TFORM1", shipped}};
+  const EmbeddedResources resources(files);
+  const BrokenInputs inputs = ReadBrokenInputs(real);
+  ASSERT_FALSE(inputs.definition_changes.empty());
+  for (const DefinitionChange& change : inputs.definition_changes) {
+    const std::string changed = Changed(definition, change);
+    TForm1 form(nullptr);
+    if (change.says) {
+      EXPECT_THROW_MESSAGE(LoadFormDefinition(form, AsBytes(changed), resources), EReadError,
+                           ExpectedMessage(definition, change))
+          << change.becomes;
+    } else {
+      EXPECT_NO_THROW(LoadFormDefinition(form, AsBytes(changed), resources)) << change.becomes;
+    }
+  }
+}
+
+// A name of any length is cut in the message as a number is, so that the message, and the box
+// that shows it, stay small whatever the definition holds.
+TEST_F(FormLoaderFaultTest, EveryMessageStaysShortWhateverTheNamesInIt) {
+  const std::string name(1 << 20, 'N');
+  const std::string shown = name.substr(0, 24) + "...";
+  struct Fault {
+    std::string_view replaced;
+    std::string replacement;
+  };
+  const Fault faults[] = {
+      {"Image1: TImage", name + ": TImage"},
+      {"Button1: TButton", "Button1: " + name},
+      {"  Left = 1", "  " + name + " = 1"},
+      {"  Left = 1", "  " + name + " 1"},
+      {"  Left = 1", "  Left = 1 " + name},
+      {"  Left = 1", "  Color = " + name},
+      {"  Left = 1", "  OldCreateOrder = " + name},
+      {"  Left = 1", "  Font.Charset = " + name},
+      {"[fsBold]", "[" + name + "]"},
+      {"= Button1Click", "= " + name},
+      {"'PICTURE'", "'" + name + "'"},
+      {"    Picture.Resource", "    object " + name + ": TImage\n    end\n    Picture.Resource"},
+  };
+  for (const Fault& fault : faults) {
+    std::string definition(kMiniDefinition);
+    definition.replace(definition.find(fault.replaced), fault.replaced.size(), fault.replacement);
+    TMini form;
+    try {
+      LoadFormDefinition(form, AsBytes(definition), resources_);
+      ADD_FAILURE() << "loads: " << fault.replacement.substr(0, 40);
+    } catch (const EReadError& error) {
+      EXPECT_LT(error.Message().size(), 500u) << error.Message().substr(0, 500);
+      EXPECT_NE(error.Message().find(shown), std::string::npos) << error.Message();
+    }
   }
 }
 

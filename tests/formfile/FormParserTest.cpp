@@ -3,9 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/EmbeddedResources.h"
 #include "formfile/EReadError.h"
 #include "formfile/FormParser.h"
+#include "tests/formfile/BrokenInputs.h"
 #include "tests/support/ThrowsMessage.h"
+
+std::span<const EmbeddedFile> TestResourceFiles();
 
 namespace {
 
@@ -75,49 +79,18 @@ TEST(FormParserTest, WindowsAndOldMacLineEndsAndAByteOrderMarkReadAlike) {
   }
 }
 
-TEST(FormParserTest, MisplacedWordsAreReportedWithTheirLine) {
-  struct Case {
-    std::string_view text;
-    std::string_view message;
-  };
-  const Case cases[] = {
-      {"", "Line 1: expected 'object' at the start of the definition, found the end of the text"},
-      {"\n\nend\n", "Line 3: expected 'object' at the start of the definition, found 'end'"},
-      {"object : T\nend", "Line 1: expected an object name after 'object', found ':'"},
-      {"object A T\nend", "Line 1: expected ':' after the object name 'A', found 'T'"},
-      {"object A:\nend", "Line 1: expected a class name after 'A:', found the end of the line"},
-      {"object A: T x\nend", "Line 1: expected the end of the line after the class name 'T'"},
-      {"object A: T\n  Left 7\nend",
-       "Line 2: expected '=' after the property name 'Left', found the number 7"},
-      {"object A: T\n  Left =\nend",
-       "Line 2: expected a value for 'Left', found the end of the line"},
-      {"object A: T\n  Left = =\nend", "Line 2: expected a value for 'Left', found '='"},
-      {"object A: T\n  Left = 1 2\nend",
-       "Line 2: expected the end of the line after the value of 'Left', found the number 2"},
-      {"object A: T\n  Left = 1\n", "Line 3: missing 'end' of the object 'A' begun on line 1"},
-      {"object A: T\n  object B: T\nend",
-       "Line 3: missing 'end' of the object 'A' begun on line 1"},
-      {"object A: T\nend\nend", "Line 3: unexpected 'end' after the final 'end'"},
-      {"object A: T\nend x", "Line 2: expected the end of the line after 'end', found 'x'"},
-      {"object A: T\n  = 1\nend", "Line 2: expected a property, 'object' or 'end', found '='"},
-      {"object A: T\n  object B: T\n  end\n  Left = 1\nend",
-       "Line 4: the property 'Left' comes after the objects inside 'A'"},
-      {"object A: T\n  Caption = 'a' + 1\nend", "Line 2: expected a string after '+'"},
-      {"object A: T\r  Caption = 'a' +\r\n  '\xC3'\rend",
-       "Line 3: the value of 'Caption' is a string that is not UTF-8: the character begun by byte "
-       "0xC3 is cut short"},
-      {"object A: T\r\n  Caption = 'a\r\nend", "Line 2: unterminated string"},
-      {"object A: T\n  Caption = 'a' +\n  Left = 1\nend",
-       "Line 3: expected a string after '+', found 'Left'"},
-      {"object A: T\n  Style = [a b]\nend",
-       "Line 2: expected ',' or ']' in the set of 'Style', found 'b'"},
-      {"object A: T\n  Style = [a,]\nend",
-       "Line 2: expected a name in the set of 'Style', found ']'"},
-      {"object A: T\n  Style = [a\nend",
-       "Line 2: expected ',' or ']' in the set of 'Style', found the end of the line"},
-  };
-  for (const Case& broken : cases) {
-    EXPECT_THROW_MESSAGE(ParseFormText(broken.text), EReadError, broken.message) << broken.text;
+// The list that the fuzzers' seeds come from too: words the lexer cannot read, strings that are
+// not UTF-8, words out of place, and a few texts that read.
+TEST(FormParserTest, EachListedTextIsReadOrReportedWithItsLine) {
+  const EmbeddedResources resources(TestResourceFiles());
+  const BrokenInputs inputs = ReadBrokenInputs(resources);
+  ASSERT_FALSE(inputs.texts.empty());
+  for (const ListedText& listed : inputs.texts) {
+    if (listed.says) {
+      EXPECT_THROW_MESSAGE(ParseFormText(listed.text), EReadError, *listed.says) << listed.text;
+    } else {
+      EXPECT_NO_THROW(ParseFormText(listed.text)) << listed.text;
+    }
   }
 }
 
@@ -141,6 +114,20 @@ TEST(FormParserTest, ASetListsAtMost256Names) {
             kMaxSetNames);
   EXPECT_THROW_MESSAGE(ParseFormText(SetOf(kMaxSetNames + 1)), EReadError,
                        "Line 2: the set of 'Style' lists more than 256 names");
+}
+
+// A definition of `size` bytes that reads, all but its first line and end blanks.
+std::string DefinitionOfSize(std::size_t size) {
+  constexpr std::string_view kStart = "object A: T", kEnd = "\nend\n";
+  std::string text(kStart);
+  text.append(size - kStart.size() - kEnd.size(), ' ');
+  return text += kEnd;
+}
+
+TEST(FormParserTest, ADefinitionOfAtMost64MiBIsRead) {
+  EXPECT_EQ(ParseFormText(DefinitionOfSize(kMaxFormTextBytes)).class_name, "T");
+  EXPECT_THROW_MESSAGE(ParseFormText(DefinitionOfSize(kMaxFormTextBytes + 1)), EReadError,
+                       "Line 1: the definition is larger than 64 MiB");
 }
 
 // Whatever a cut-off file holds, the reader must answer with a message, never a crash.

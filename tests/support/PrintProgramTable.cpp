@@ -1,24 +1,30 @@
-// Prints the table of the program's window as JSON, for the tests that cannot include it. The
-// table's texts hold no quotes, backslashes or control characters, so they print as they are.
+// Prints the table of the program's window as JSON, and what the window shows after some presses,
+// for the tests that cannot include them. The table's texts hold no quotes, backslashes or
+// control characters, so they print as they are.
 //
 //   print_program_table                          the table
-//   print_program_table --results PICTURE FOLDER each button's result of PICTURE by its
-//                                                transform's reference, as FOLDER/TRANSFORM.ppm
+//   print_program_table --shows [BUTTON...]      what the window shows after a click on each
+//                                                button named, in turn (tests/support/
+//                                                ExpectedPixels.h)
 //
-// PICTURE is a binary PPM (P6, 8 bits), as the results are: the tests that are no C++ take what
-// each transform must show from here, so that each transform's meaning is written once.
+// --shows prints one line of JSON, {"picture": {"width": W, "height": H}, "result": null or the
+// same}, then the picture's pixels and the result's, as red, green and blue bytes, rows top to
+// bottom: what the tests that are no C++ hold the screen to, so that what a press shows is
+// written once.
 
-#include <cctype>
-#include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/support/ExpectedPixels.h"
 #include "tests/support/ProgramTable.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -55,70 +61,44 @@ void PrintTable() {
   std::printf("\n  ]\n}\n");
 }
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<Pixel32> pixels;
-};
-
-// A P6 header's next number, after the whitespace before it.
-int HeaderNumber(const std::string& bytes, std::size_t& at) {
-  while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])))
-    ++at;
-  int number = 0;
-  const std::size_t start = at;
-  while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && at - start < 6)
-    number = 10 * number + (bytes[at++] - '0');
-  if (at == start)
-    throw std::runtime_error("a PPM header without its number");
-  return number;
+// One area's size, as --shows prints it.
+void PrintSize(const char* key, const PictureColours& picture) {
+  std::printf("\"%s\": {\"width\": %d, \"height\": %d}", key, picture.width, picture.height);
 }
 
-Picture ReadPpm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("cannot read " + path);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.rfind("P6", 0) != 0)
-    throw std::runtime_error(path + " is no binary PPM");
-  std::size_t at = 2;
-  Picture picture;
-  picture.width = HeaderNumber(bytes, at);
-  picture.height = HeaderNumber(bytes, at);
-  if (HeaderNumber(bytes, at) != 255)
-    throw std::runtime_error(path + " has no 8-bit channels");
-  ++at;  // the one whitespace after the header
-  const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
-  if (bytes.size() != at + 3 * count)
-    throw std::runtime_error(path + " does not hold its pixels exactly");
-  for (std::size_t i = at; i < bytes.size(); i += 3) {
-    picture.pixels.push_back(MakePixel(static_cast<std::uint8_t>(bytes[i + 2]),
-                                       static_cast<std::uint8_t>(bytes[i + 1]),
-                                       static_cast<std::uint8_t>(bytes[i]), 0xFF));
+std::string RgbBytes(const PictureColours& picture) {
+  std::string bytes;
+  bytes.reserve(3 * picture.pixels.size());
+  for (const Pixel32 pixel : picture.pixels) {
+    bytes += {static_cast<char>(RedOf(pixel)), static_cast<char>(GreenOf(pixel)),
+              static_cast<char>(BlueOf(pixel))};
   }
-  return picture;
+  return bytes;
 }
 
-void WritePpm(const std::string& path, const Picture& source, TransformReference reference) {
-  const PixelGrid grid{source.pixels, source.width, source.height};
-  std::string bytes =
-      "P6\n" + std::to_string(source.width) + " " + std::to_string(source.height) + "\n255\n";
-  for (int y = 0; y < source.height; ++y) {
-    for (int x = 0; x < source.width; ++x) {
-      const Pixel32 pixel = reference(grid, x, y);
-      bytes += {static_cast<char>(RedOf(pixel)), static_cast<char>(GreenOf(pixel)),
-                static_cast<char>(BlueOf(pixel))};
-    }
-  }
-  std::ofstream out(path, std::ios::binary);
-  if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush())
-    throw std::runtime_error("cannot write " + path);
-}
-
-void WriteResults(const std::string& picture_path, const std::string& folder) {
-  const Picture picture = ReadPpm(picture_path);
-  for (const ProgramButton& button : kProgramButtons)
-    WritePpm(folder + "/" + button.transform_name + ".ppm", picture, button.reference);
+void PrintShows(const std::vector<std::string>& names) {
+  Presses presses;
+  for (const std::string& name : names)
+    presses.emplace_back(ButtonNamed(name));
+  const WindowShows shows = WindowAfter(presses);
+#ifdef _WIN32
+  // No line end may become CR LF among the pixels.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  std::printf("{");
+  PrintSize("picture", shows.picture);
+  std::printf(", ");
+  if (shows.result)
+    PrintSize("result", *shows.result);
+  else
+    std::printf("\"result\": null");
+  std::printf("}\n");
+  std::string pixels = RgbBytes(shows.picture);
+  if (shows.result)
+    pixels += RgbBytes(*shows.result);
+  std::fwrite(pixels.data(), 1, pixels.size(), stdout);
+  if (std::fflush(stdout) != 0)
+    throw std::runtime_error("cannot write the pixels");
 }
 
 }  // namespace
@@ -129,12 +109,12 @@ int main(int argc, char** argv) {
     PrintTable();
     return 0;
   }
-  if (arguments.size() != 3 || arguments[0] != "--results") {
-    std::fprintf(stderr, "Usage: print_program_table [--results PICTURE.ppm FOLDER]\n");
+  if (arguments[0] != "--shows") {
+    std::fprintf(stderr, "Usage: print_program_table [--shows [BUTTON...]]\n");
     return 2;
   }
   try {
-    WriteResults(arguments[1], arguments[2]);
+    PrintShows({arguments.begin() + 1, arguments.end()});
   } catch (const std::exception& error) {
     std::fprintf(stderr, "print_program_table: %s\n", error.what());
     return 1;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string_view>
 
 // Passes when `statement` raises an `exception_type` whose message begins with `beginning` (the
-// whole message, or as much of it as the test holds it to). Further text may follow with <<.
+// whole message, or as much of it as the test holds it to), and fails when it raises nothing or
+// anything else. Further text may follow with <<.
 #define EXPECT_THROW_MESSAGE(statement, exception_type, beginning) \
   EXPECT_TRUE(RaisesWithMessage<exception_type>([&] { static_cast<void>(statement); }, beginning))
 
@@ -19,6 +21,12 @@ testing::AssertionResult RaisesWithMessage(const Statement& statement, std::stri
       return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "the message is \"" << message << "\", not one beginning \"" << beginning << "\"";
+  } catch (const std::exception& other) {
+    // Reported, not let through, so that the test goes on to its other cases.
+    return testing::AssertionFailure()
+           << "another exception was raised: \"" << other.what() << "\"";
+  } catch (...) {
+    return testing::AssertionFailure() << "something that is no std::exception was raised";
   }
   return testing::AssertionFailure() << "nothing was raised";
 }

@@ -14,107 +14,46 @@
 // WebGL draw) and, for the picture, is visible; at that frame's time, or the draw's where the
 // draw came later in a frame already begun.
 //
-// Usage: bench.mjs SITE PICTURE_BMP [--rounds N] [--clicks N] [--presses N] [--serve COMMAND]
+// Both are served by tools/serve.py, as ./serve serves the site, the peer with compressed copies
+// of its text as the site has them.
+//
+// Usage: bench.mjs SITE PRINT_PROGRAM_TABLE [--rounds N] [--clicks N] [--presses N] [--serve COMMAND]
 //                  [--compare OTHER_SITE] [--no-lighthouse]
 // --compare adds another build's site (an older commit's, say) to the rounds as "other".
 
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
-import puppeteer from 'puppeteer-core';
+import { importLighthouse, start } from '../../tests/e2e/web/harness/browser.mjs';
+import { programTable, windowAfter } from '../../tests/e2e/web/harness/expected.mjs';
+import { encodePng } from '../../tests/e2e/web/harness/png.mjs';
+import { serve } from '../../tests/e2e/web/harness/server.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const DESKTOP = { width: 800, height: 560, deviceScaleFactor: 2 };
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const FRAME_MS = 1000 / 60;
-const BUTTONS = ['Button1', 'Button2', 'Button3', 'Button4'];
+// The table's buttons, once it is read.
+const BUTTONS = [];
 const WAIT_MS = 20000;
 
-// ---- the peer's picture: the program's BMP as the PNG a web developer would ship
+// ---- the peer's site: its page and script, the program's picture as the PNG a web developer
+// would ship, and compressed copies of the text as the site has them
 
-// PNG's CRC-32 (node 18 has no zlib.crc32).
-function crc32(bytes) {
-  let crc = 0xFFFFFFFF;
-  for (const byte of bytes) {
-    crc ^= byte;
-    for (let bit = 0; bit < 8; bit++) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
+function peerSite(printer) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'mirror-gray-peer-'));
+  for (const name of fs.readdirSync(path.join(HERE, 'peer'))) {
+    const bytes = fs.readFileSync(path.join(HERE, 'peer', name));
+    fs.writeFileSync(path.join(folder, name), bytes);
+    fs.writeFileSync(path.join(folder, `${name}.br`), zlib.brotliCompressSync(bytes));
+    fs.writeFileSync(path.join(folder, `${name}.gz`), zlib.gzipSync(bytes, { level: 9 }));
   }
-  return (crc ^ 0xFFFFFFFF) >>> 0;
-}
-
-function bmpToPng(bmp) {
-  const offset = bmp.readUInt32LE(10);
-  const width = bmp.readInt32LE(18);
-  const height = bmp.readInt32LE(22);
-  if (bmp.readUInt16LE(28) !== 24) throw new Error('the picture is not a 24-bit BMP');
-  const rows = Math.abs(height);
-  const stride = Math.ceil((width * 3) / 4) * 4;
-  const raw = Buffer.alloc(rows * (width * 3 + 1));
-  for (let y = 0; y < rows; y++) {
-    const from = offset + (height > 0 ? rows - 1 - y : y) * stride;
-    const to = y * (width * 3 + 1) + 1;
-    for (let x = 0; x < width; x++) {
-      raw[to + 3 * x] = bmp[from + 3 * x + 2];
-      raw[to + 3 * x + 1] = bmp[from + 3 * x + 1];
-      raw[to + 3 * x + 2] = bmp[from + 3 * x];
-    }
-  }
-  const chunk = (type, data) => {
-    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
-    const length = Buffer.alloc(4);
-    length.writeUInt32BE(data.length);
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(body));
-    return Buffer.concat([length, body, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(rows, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
-    chunk('IDAT', zlib.deflateSync(raw, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
-}
-
-// ---- loopback servers
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
-  '.css': 'text/css; charset=utf-8', '.png': 'image/png', '.svg': 'image/svg+xml',
-  '.json': 'application/json',
-};
-
-// `folder`'s files, and `extra` (name to bytes) beside them.
-function serve(folder, extra = {}) {
-  const root = path.resolve(folder);
-  const server = http.createServer((request, response) => {
-    let name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).slice(1);
-    if (name === '' || name.endsWith('/')) name += 'index.html';
-    const file = path.join(root, name);
-    let body = extra[name];
-    if (!body && file.startsWith(root + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile()) {
-      body = fs.readFileSync(file);
-    }
-    if (!body) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] ?? 'application/octet-stream',
-                              'Cache-Control': 'no-cache' });
-    response.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((done) => {
-      server.closeAllConnections();
-      server.close(done);
-    }),
-  })));
+  fs.writeFileSync(path.join(folder, 'picture.png'), encodePng(windowAfter(printer, []).picture));
+  return folder;
 }
 
 // ---- what the page shows when, recorded from inside it
@@ -169,28 +108,8 @@ function instrument(hideWebGL) {
 
 // ---- a browser and its pages
 
-function onPath(program) {
-  for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
-    const file = path.join(folder, program);
-    if (fs.existsSync(file)) return file;
-  }
-  throw new Error(`${program} is not on the PATH; tools/setup.sh installs it`);
-}
-
 async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mirror-gray-bench-'));
-  const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--enable-unsafe-swiftshader'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ headless: true, executablePath: onPath('chromium'), userDataDir: profile,
-                                           args, protocolTimeout: 60000 });
-  return {
-    browser,
-    close: async () => {
-      await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    },
-  };
+  return start('chromium', { gpu: true, protocolTimeout: 60000 });
 }
 
 // A fresh context (no cache), the page loaded and its picture on the screen.
@@ -307,7 +226,7 @@ async function withServe(command, use) {
 }
 
 async function runLighthouse(browser, url) {
-  const { default: lighthouse } = await import('lighthouse');
+  const { default: lighthouse } = await importLighthouse();
   const port = Number(new URL(browser.wsEndpoint()).port);
   const result = await lighthouse(url, { port, output: 'json', logLevel: 'error',
     onlyCategories: ['performance', 'accessibility', 'best-practices'] });
@@ -336,22 +255,24 @@ function parseArguments(argv) {
     else options.positional.push(name);
   }
   if (options.positional.length !== 2) return null;
-  [options.site, options.picture] = options.positional;
+  [options.site, options.printer] = options.positional;
   return options;
 }
 
 async function main(options) {
+  BUTTONS.push(...programTable(options.printer).buttons.map((button) => button.name));
+  const peerFolder = peerSite(options.printer);
   const site = await serve(options.site);
-  const peer = await serve(path.join(HERE, 'peer'), { 'picture.png': bmpToPng(fs.readFileSync(options.picture)) });
+  const peer = await serve(peerFolder);
   const other = options.compare ? await serve(options.compare) : null;
   const chromium = await launch();
   try {
-    console.log(`Chromium ${await chromium.browser.version()}`);
+    console.log(`Chromium ${await chromium.instance.version()}`);
     // The page as it runs, and as it runs where WebGL2 is missing; another build of it to compare.
     const pages = { page: { url: site.url }, 'page 2D': { url: site.url, hideWebGL: true } };
     if (other) pages.other = { url: other.url };
     pages.peer = { url: peer.url };
-    const times = await desktopRounds(chromium.browser, pages, options.rounds, options.clicks);
+    const times = await desktopRounds(chromium.instance, pages, options.rounds, options.clicks);
     console.log(`\nAt ratio 2, medians of ${options.rounds} interleaved rounds (${options.clicks} clicks ` +
                 'of each button a round), to the frame that shows it:');
     console.log(`${''.padEnd(22)} ${Object.keys(pages).map((name) => name.padStart(9)).join(' ')}  page/peer`);
@@ -366,7 +287,7 @@ async function main(options) {
     console.log(`\nPhone 390 x 844 at ratio 3, CPU throttled 4x, ${options.presses} presses by touch, ` +
                 'release to the frame that shows the result:');
     for (const [name, url] of Object.entries(pages)) {
-      const shown = await throttledPresses(chromium.browser, url, options.presses);
+      const shown = await throttledPresses(chromium.instance, url, options.presses);
       const delays = shown.map((times) => times.frame - times.input);
       const within = delays.filter((delay) => delay <= FRAME_MS).length / delays.length;
       console.log(`${name.padEnd(7)} median ${ms(median(delays))}, 95th percentile ${ms(quantile(delays, 0.95))}, ` +
@@ -380,7 +301,7 @@ async function main(options) {
     }
 
     if (options.lighthouse && options.serve) {
-      const report = await withServe(options.serve, (url) => runLighthouse(chromium.browser, url));
+      const report = await withServe(options.serve, (url) => runLighthouse(chromium.instance, url));
       console.log(`\nLighthouse, mobile profile, against ${options.serve}:`);
       console.log(`Largest Contentful Paint ${report.lcp.displayValue ?? report.lcp.errorMessage ?? 'none'}` +
                   `; scores ${Object.entries(report.scores).map(([key, score]) => `${key} ${score}`).join(', ')}`);
@@ -392,12 +313,13 @@ async function main(options) {
     await site.close();
     await peer.close();
     await other?.close();
+    fs.rmSync(peerFolder, { recursive: true, force: true });
   }
 }
 
 const options = parseArguments(process.argv.slice(2));
 if (!options) {
-  console.error('Usage: bench.mjs SITE PICTURE_BMP [--rounds N] [--clicks N] [--presses N] [--serve COMMAND] ' +
+  console.error('Usage: bench.mjs SITE PRINT_PROGRAM_TABLE [--rounds N] [--clicks N] [--presses N] [--serve COMMAND] ' +
                 '[--compare OTHER_SITE] [--no-lighthouse]');
   process.exit(2);
 }

@@ -65,11 +65,12 @@
       'computer (it has WebAssembly without SIMD). ' + BROWSERS);
     return;
   }
-  // A valid module that still does not compile is refused by a policy, which the browser's words
-  // name (the page's own allows WebAssembly, so it is one the server sends besides), or by a
-  // browser that has no compiler for it, as Firefox with its JIT compilers off.
+  // A valid module that still does not compile, or (as WebKit refuses it) start, is refused by a
+  // policy, which the browser's words name (the page's own allows WebAssembly, so it is one the
+  // server sends besides), or by a browser that has no compiler for it, as Firefox with its JIT
+  // compilers off.
   try {
-    new WebAssembly.Module(simdModule);
+    new WebAssembly.Instance(new WebAssembly.Module(simdModule));
   } catch (error) {
     if (/Content.Security.Policy|\bCSP\b|unsafe-eval/i.test(String(error && error.message))) {
       cannotRun('The web server sends a Content-Security-Policy that refuses WebAssembly, so ' +

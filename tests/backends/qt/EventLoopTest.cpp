@@ -13,7 +13,6 @@
 #include "tests/backends/qt/ProgramWindow.h"
 #include "tests/backends/qt/QtPrinters.h"
 #include "tests/backends/qt/ScreenPixels.h"
-#include "transforms/Transforms.h"
 
 namespace {
 
@@ -26,7 +25,6 @@ TEST(EventLoopTest, AFailedPressIsReportedOnceAndTheLoopGoesOnUntilTheWindowClos
   ProgramWindow program;
   const TForm1& form = program.Form();
   FormWindow& window = program.Window();
-  const QImage expected = program.ResultOf(MirrorTopBottom);
   QImage shown;
   const auto press_without_memory = [&] {
     const PixelAllocationFailure out_of_memory(1);
@@ -43,7 +41,8 @@ TEST(EventLoopTest, AFailedPressIsReportedOnceAndTheLoopGoesOnUntilTheWindowClos
   ASSERT_EQ(program.Messages().size(), 1u);
   EXPECT_NE(program.Messages()[0].find("Not enough memory"), std::string::npos)
       << program.Messages()[0];
-  EXPECT_TRUE(SameColours(shown, expected));
+  // The press without memory showed nothing.
+  EXPECT_TRUE(SameColours(shown, program.After({ButtonNamed("Button2")}).result));
 }
 
 TEST(EventLoopTest, AnyOtherExceptionFromAPressEndsTheLoopAndComesOutOfRun) {

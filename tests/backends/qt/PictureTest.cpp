@@ -150,16 +150,17 @@ TEST(PictureTest, AClicksResultIsShownAfreshAfterTheWorkingCopyIsGone) {
   program.Show();
   const TForm1& form = program.Form();
   QWidget& result = program.WindowOf(*form.Image2);
+  Presses presses;
   for (const ProgramButton& button : kProgramButtons) {
     (form.*button.member)->Click();
+    presses.emplace_back(button);
     // Memory the working copy let go of is handed out again and written over.
     auto scribble = MakeBitmap(form.Image1->GetWidth(), form.Image1->GetHeight(),
                                std::vector<Pixel32>(static_cast<std::size_t>(
                                    form.Image1->GetWidth() * form.Image1->GetHeight())));
     result.repaint();
 
-    EXPECT_TRUE(SameColours(ShownPixels(result), program.ResultOf(button.transform)))
-        << button.transform_name;
+    EXPECT_TRUE(SameColours(ShownPixels(result), program.After(presses).result)) << button.name;
   }
 }
 
@@ -200,7 +201,7 @@ TEST(PictureTest, OnADenserScreenEachPicturePixelBecomesABlockOfItsColour) {
 
   dense.setDevicePixelRatio(1);
   // QImage scales by repeating pixels unless told to smooth.
-  const QImage blocks = program.Showing(image, image.GetPicture().GetBitmap()).scaled(dense.size());
+  const QImage blocks = program.After({}).picture.scaled(dense.size());
   EXPECT_TRUE(SameColours(dense, blocks));
 }
 

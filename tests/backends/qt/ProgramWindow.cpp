@@ -8,7 +8,6 @@
 #include "backends/qt/QtBackend.h"
 #include "backends/qt/WidgetFace.h"
 #include "tests/backends/qt/ScreenPixels.h"
-#include "tests/support/ExpectedPixels.h"
 
 namespace qt_test {
 
@@ -48,13 +47,18 @@ QColor ProgramWindow::WindowColour() const {
   return Window().palette().color(QPalette::Button);
 }
 
-QImage ProgramWindow::Showing(const TImage& image, const TBitmap& picture) const {
+QImage ProgramWindow::Showing(const TImage& image, const PictureColours& picture) const {
   return PictureOn(picture, WindowOf(image).size(), WindowColour());
 }
 
-QImage ProgramWindow::ResultOf(Transform transform) const {
-  return Showing(*form_->Image2,
-                 *TransformedCopy(form_->Image1->GetPicture().GetBitmap(), transform));
+QImage ProgramWindow::Showing(const TImage& image, const TBitmap& picture) const {
+  return Showing(image, ColoursOfPicture(picture));
+}
+
+ProgramWindow::Areas ProgramWindow::After(const Presses& presses) const {
+  const WindowShows shows = WindowAfter(presses);
+  return {Showing(*form_->Image1, shows.picture),
+          Showing(*form_->Image2, shows.result.value_or(PictureColours{}))};
 }
 
 void ClickWithMouse(QWidget& button) {

@@ -14,7 +14,7 @@
 #include "desktop/EmbeddedResources.h"
 #include "desktop/TApplication.h"
 #include "formfile/StoredForms.h"
-#include "transforms/Transforms.h"
+#include "tests/support/ExpectedPixels.h"
 
 namespace qt_test {
 
@@ -38,9 +38,14 @@ class ProgramWindow {
   // The window's colour, which shows where no picture covers an image area.
   QColor WindowColour() const;
   // What `image`'s area shows when it holds `picture`, taken as it is now.
+  QImage Showing(const TImage& image, const PictureColours& picture) const;
   QImage Showing(const TImage& image, const TBitmap& picture) const;
-  // What the result area shows after a press: `transform` of a copy of the built-in picture.
-  QImage ResultOf(Transform transform) const;
+  // What the picture area and the result area must show after `presses`.
+  struct Areas {
+    QImage picture;
+    QImage result;
+  };
+  Areas After(const Presses& presses) const;
 
  private:
   EmbeddedResources resources_;

@@ -5,8 +5,6 @@
 #include <QScreen>
 #include <vector>
 
-#include "tests/support/ExpectedPixels.h"
-
 namespace {
 
 QString Describe(QRgb colour) {
@@ -24,7 +22,7 @@ QImage ShownPixels(const QWidget& widget) {
   return grabbed.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QImage PictureOn(const TBitmap& picture, QSize size, QColor background) {
+QImage PictureOn(const PictureColours& picture, QSize size, QColor background) {
   const QRgb colour = background.rgb();
   const std::vector<Pixel32> shown =
       AreaShowing(picture, size.width(), size.height(),

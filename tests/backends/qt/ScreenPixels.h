@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QWidget>
 
-#include "desktop/TBitmap.h"
+#include "tests/support/ExpectedPixels.h"
 
 // What `widget` shows on screen once the repaints asked for are done: the window's own pixels,
 // in device pixels.
@@ -15,7 +15,7 @@ QImage ShownPixels(const QWidget& widget);
 
 // What an area of `size` shows when it holds `picture` at its top-left on `background`: blue,
 // green and red of each pixel, whatever its fourth byte.
-QImage PictureOn(const TBitmap& picture, QSize size, QColor background);
+QImage PictureOn(const PictureColours& picture, QSize size, QColor background);
 
 // An area of `size` in one colour.
 QImage Blank(QSize size, QColor colour);

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <QImage>
-#include <array>
 #include <cstdio>
 #include <fstream>
 
@@ -45,20 +44,22 @@ TEST(SoakTest, TenThousandClicksShowExactResultsAndKeepMemoryFlat) {
   program.Show();
   TForm1& form = program.Form();
   const QWidget& result = program.WindowOf(*form.Image2);
-  std::array<QImage, kProgramButtons.size()> expected;
-  for (std::size_t i = 0; i < kProgramButtons.size(); ++i) {
-    expected[i] = program.ResultOf(kProgramButtons[i].transform);
-    ClickWithMouse(program.ButtonOf(*(form.*kProgramButtons[i].member)));
-  }
+  Presses presses;
+  const auto press = [&](const ProgramButton& button) {
+    ClickWithMouse(program.ButtonOf(*(form.*button.member)));
+    presses.emplace_back(button);
+  };
+  for (const ProgramButton& button : kProgramButtons)
+    press(button);
   const long resident_at_start = ResidentBytes();
   ASSERT_GT(resident_at_start, 0) << "no memory figure to compare";
 
   for (int click = 0; click < kClicks; ++click) {
     // Each round shifts by one, so every button follows every other.
-    const std::size_t press = (click + click / kProgramButtons.size()) % kProgramButtons.size();
-    ClickWithMouse(program.ButtonOf(*(form.*kProgramButtons[press].member)));
+    press(kProgramButtons[(click + click / kProgramButtons.size()) % kProgramButtons.size()]);
     if ((click + 1) % kCheckEvery == 0) {
-      ASSERT_TRUE(SameColours(ShownPixels(result), expected[press])) << "click " << click + 1;
+      ASSERT_TRUE(SameColours(ShownPixels(result), program.After(presses).result))
+          << "click " << click + 1;
     }
   }
 

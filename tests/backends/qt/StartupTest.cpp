@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -142,6 +146,47 @@ INSTANTIATE_TEST_SUITE_P(
         NoDisplayCase{"named_plugin_missing", nullptr, nullptr, "nosuchplatform",
                       "Qt has no platform plugin \"nosuchplatform\""}),
     [](const testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
+
+// An X display that takes connections and never answers, as a stopped X server does: a socket in
+// the abstract namespace, which libxcb tries first, so that the test leaves no file behind.
+class MuteXDisplay {
+ public:
+  explicit MuteXDisplay(int number) : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    std::memcpy(address.sun_path + 1, path.data(), path.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    listening_ =
+        bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd_, 8) == 0;
+  }
+  ~MuteXDisplay() { close(fd_); }
+  MuteXDisplay(const MuteXDisplay&) = delete;
+  MuteXDisplay& operator=(const MuteXDisplay&) = delete;
+  bool Listening() const { return listening_; }
+
+ private:
+  int fd_;
+  bool listening_ = false;
+};
+
+TEST_F(StartupTest, ADisplayThatNeverAnswersIsNamedInOneLineAndLeftOutOfQtsList) {
+  const MuteXDisplay mute(32702);
+  ASSERT_TRUE(mute.Listening());
+  environment_.Set("DISPLAY", ":32702");
+  environment_.Set("QT_QPA_PLATFORM", "xcb;offscreen");
+  std::vector<std::string> said;
+  const std::unique_ptr<Backend> backend = qt_backend::MakeBackend(
+      "qt_startup_tests", [&said](std::string_view text) { said.emplace_back(text); });
+
+  backend->Initialize(EmbeddedResources({}));
+
+  EXPECT_EQ(said, std::vector<std::string>{
+                      "The X server at DISPLAY \":32702\" does not answer (waited 5 s): the "
+                      "window opens on Qt's platform \"offscreen\" instead."});
+  EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen");
+  EXPECT_EQ(QGuiApplication::platformName(), "offscreen");
+}
 
 TEST_F(StartupTest, AWindowMadeBeforeInitializeIsAnErrorNotAnAbort) {
   const EmbeddedResources no_resources({});

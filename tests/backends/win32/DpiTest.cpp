@@ -56,8 +56,8 @@ void ExpectLaidOutAt(const ProgramWindow& program, int dpi) {
 }
 
 // What an image area of the window shows at `dpi` with `picture` in it, on the form's colour.
-std::vector<Pixel32> Showing(const TBitmap& picture, const Bounds& area, const Capture& shown,
-                             int dpi) {
+std::vector<Pixel32> Showing(const PictureColours& picture, const Bounds& area,
+                             const Capture& shown, int dpi) {
   const std::vector<Pixel32> at_96 =
       AreaShowing(picture, area.width, area.height, SystemColourPixel(COLOR_BTNFACE));
   return NearestNeighbour(at_96, area.width, dpi, shown.width, shown.height);
@@ -90,20 +90,22 @@ TEST(DpiTest, TheWindowAndEveryControlAreTheStoredOnesScaled) {
 TEST(DpiTest, BothPicturesShowScaledWithoutBlendingAndEachButtonAtItsScaledPlace) {
   const ProgramWindow program;
   const int dpi = SystemDpi();
-  const TBitmap& picture = program.Form().Image1->GetPicture().GetBitmap();
+  Presses presses;
 
   const Capture before = PaintedClient(program.WindowOf(kResultArea.name));
-  EXPECT_EQ(Differences(before.pixels, Showing(TBitmap(), kResultArea.bounds, before, dpi)), 0u);
+  EXPECT_EQ(Differences(before.pixels, Showing({}, kResultArea.bounds, before, dpi)), 0u);
   for (const ProgramButton& button : kProgramButtons) {
     SCOPED_TRACE(button.name);
     ClickAt(program.Window(), CentreOf(button.bounds, dpi));
+    presses.emplace_back(button);
 
+    const WindowShows shows = WindowAfter(presses);
     const Capture left = PaintedClient(program.WindowOf(kPictureArea.name));
     const Capture right = PaintedClient(program.WindowOf(kResultArea.name));
-    EXPECT_EQ(Differences(left.pixels, Showing(picture, kPictureArea.bounds, left, dpi)), 0u);
-    EXPECT_EQ(Differences(right.pixels, Showing(*TransformedCopy(picture, button.transform),
-                                                kResultArea.bounds, right, dpi)),
-              0u);
+    EXPECT_EQ(Differences(left.pixels, Showing(shows.picture, kPictureArea.bounds, left, dpi)), 0u);
+    EXPECT_EQ(
+        Differences(right.pixels, Showing(shows.result.value(), kResultArea.bounds, right, dpi)),
+        0u);
   }
   EXPECT_TRUE(program.Messages().empty());
 }
@@ -113,7 +115,7 @@ TEST(DpiTest, BothPicturesShowScaledWithoutBlendingAndEachButtonAtItsScaledPlace
 // deleted, at each change.
 TEST(DpiTest, AChangeOfDpiRescalesTheWindowAndDeletesTheOldFont) {
   const ProgramWindow program;
-  const TBitmap& picture = program.Form().Image1->GetPicture().GetBitmap();
+  const PictureColours picture = WindowAfter({}).picture;
   const DWORD gdi_objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
 
   for (const int dpi : {144, 192, 120, 96, SystemDpi()}) {

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "backends/win32/Win32Handles.h"
 #include "desktop/Exception.h"
 #include "tests/backends/win32/Capture.h"
 #include "tests/backends/win32/LoopScript.h"
 #include "tests/backends/win32/ProgramWindow.h"
 #include "tests/support/ExpectedPixels.h"
-#include "tests/support/Pictures.h"
 #include "tests/support/ProgramTable.h"
 
 namespace {
@@ -30,12 +30,10 @@ void PressKey(WPARAM key) {
   PostMessageW(focused, WM_KEYUP, key, 1 | 3u << 30);
 }
 
-std::vector<Pixel32> ResultColours(const ProgramWindow& program, Transform transform) {
-  return ColoursOf(*TransformedCopy(program.Form().Image1->GetPicture().GetBitmap(), transform));
-}
-
-std::vector<Pixel32> Blank(const Capture& area) {
-  return AreaShowing(TBitmap(), area.width, area.height, SystemColourPixel(COLOR_BTNFACE));
+// What the result area shows after `presses`, on the form's colour.
+std::vector<Pixel32> ResultShowing(const Presses& presses, const Capture& area) {
+  return AreaShowing(WindowAfter(presses).result.value_or(PictureColours{}), area.width,
+                     area.height, SystemColourPixel(COLOR_BTNFACE));
 }
 
 TEST(LoopTest, RunShowsTheWindowWithTheFirstButtonFocusedUntilTheWindowIsClosed) {
@@ -60,11 +58,13 @@ TEST(LoopTest, TabSpaceAndEnterWorkTheButtons) {
   for (const WPARAM press : {VK_SPACE, VK_RETURN}) {
     ProgramWindow program;
     HWND result = program.WindowOf("Image2");
+    Presses presses;
     const auto expect_showing = [&](const ProgramButton& button) {
-      return [&program, result, &button, press] {
+      return [&program, result, &button, press, &presses] {
         EXPECT_EQ(GetFocus(), program.WindowOf(button.name));
-        EXPECT_EQ(
-            Differences(PaintedClient(result).pixels, ResultColours(program, button.transform)), 0u)
+        presses.emplace_back(button);
+        const Capture shown = PaintedClient(result);
+        EXPECT_EQ(Differences(shown.pixels, ResultShowing(presses, shown)), 0u)
             << "key " << press << " on " << button.name;
       };
     };
@@ -224,6 +224,59 @@ TEST(LoopTest, FocusCuesShowOnlyOnceTheKeyboardIsUsed) {
   EXPECT_TRUE(script.Finished());
 }
 
+// A window of its own that takes the activation from the program's, as another program's would.
+win32_backend::WindowHandle AnotherWindow() {
+  return win32_backend::WindowHandle(CreateWindowExW(0, L"STATIC", L"another program",
+                                                     WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240,
+                                                     120, nullptr, nullptr, nullptr, nullptr));
+}
+
+// The focus comes back to the button that had it when the window left, as to a dialog's, whether
+// the user comes back to the window or the other window goes away.
+struct Return {
+  const char* how;
+  std::function<void(win32_backend::WindowHandle& other, HWND window)> come_back;
+};
+
+TEST(LoopTest, TheFocusReturnsToTheButtonThatHadItWhenTheWindowIsActivatedAgain) {
+  const Return returns[] = {
+      {"activated again",
+       [](win32_backend::WindowHandle&, HWND window) { SetActiveWindow(window); }},
+      {"the other window closed", [](win32_backend::WindowHandle& other, HWND) { other.reset(); }},
+  };
+  for (const Return& back : returns) {
+    SCOPED_TRACE(back.how);
+    ProgramWindow program;
+    HWND window = program.Window();
+    HWND third = program.WindowOf(kProgramButtons[2].name);
+    win32_backend::WindowHandle other;
+    const LoopScript script({
+        [] { PressKey(VK_TAB); },
+        [] { PressKey(VK_TAB); },
+        [&] {
+          ASSERT_EQ(GetFocus(), third);
+          other = AnotherWindow();
+          ASSERT_NE(other, nullptr);
+          SetActiveWindow(other.get());
+        },
+        [&] {
+          ASSERT_EQ(GetActiveWindow(), other.get());
+          EXPECT_NE(GetFocus(), third);
+          back.come_back(other, window);
+        },
+        [&] {
+          EXPECT_EQ(GetActiveWindow(), window);
+          EXPECT_EQ(GetFocus(), third);
+          Close(program);
+        },
+    });
+
+    program.Application().Run();
+
+    EXPECT_TRUE(script.Finished());
+  }
+}
+
 // One of our own exceptions from a click is shown, once, and the loop goes on to the next click.
 TEST(LoopTest, AnExceptionFromAClickIsShownOnceAndTheNextClickWorks) {
   ProgramWindow program;
@@ -238,12 +291,13 @@ TEST(LoopTest, AnExceptionFromAClickIsShownOnceAndTheNextClickWorks) {
         EXPECT_EQ(program.Messages(),
                   std::vector<std::string>{"Not enough memory for the mirror."});
         const Capture shown = PaintedClient(result);
-        EXPECT_EQ(Differences(shown.pixels, Blank(shown)), 0u);
+        EXPECT_EQ(Differences(shown.pixels, ResultShowing({}, shown)), 0u);
         PostMessageW(program.WindowOf(next.name), BM_CLICK, 0, 0);
       },
       [&] {
-        EXPECT_EQ(Differences(PaintedClient(result).pixels, ResultColours(program, next.transform)),
-                  0u);
+        // The click that raised showed nothing.
+        const Capture shown = PaintedClient(result);
+        EXPECT_EQ(Differences(shown.pixels, ResultShowing({next}, shown)), 0u);
         Close(program);
       },
   });

@@ -16,38 +16,42 @@ using win32_test::Click;
 using win32_test::ProgramWindow;
 
 // What `area` shows with `picture` in it, on the form's colour.
-std::vector<Pixel32> Showing(const TBitmap& picture, const Capture& area) {
+std::vector<Pixel32> Showing(const PictureColours& picture, const Capture& area) {
   return AreaShowing(picture, area.width, area.height, SystemColourPixel(COLOR_BTNFACE));
+}
+
+std::vector<Pixel32> Showing(const TBitmap& picture, const Capture& area) {
+  return Showing(ColoursOfPicture(picture), area);
+}
+
+// Both areas as the window shows them now, and as they must after `presses`.
+void ExpectShowing(const ProgramWindow& program, const Presses& presses) {
+  const WindowShows shows = WindowAfter(presses);
+  const Capture left = PaintedClient(program.WindowOf("Image1"));
+  const Capture right = PaintedClient(program.WindowOf("Image2"));
+  EXPECT_EQ(Differences(left.pixels, Showing(shows.picture, left)), 0u) << "the picture area";
+  EXPECT_EQ(Differences(right.pixels, Showing(shows.result.value_or(PictureColours{}), right)), 0u)
+      << "the result area";
 }
 
 TEST(PictureTest, BeforeAnyClickThePictureIsShownAndTheResultAreaIsBlank) {
   const ProgramWindow program;
-  const TBitmap& picture = program.Form().Image1->GetPicture().GetBitmap();
 
-  const Capture left = PaintedClient(program.WindowOf("Image1"));
-  const Capture right = PaintedClient(program.WindowOf("Image2"));
-
-  EXPECT_EQ(Differences(left.pixels, Showing(picture, left)), 0u);
-  EXPECT_EQ(Differences(right.pixels, Showing(TBitmap(), right)), 0u);
+  ExpectShowing(program, {});
 }
 
-// Each click shows its own transform of the built-in picture, never one applied on top of the
-// last result, and leaves the picture alone.
 TEST(PictureTest, EachClickShowsItsTransformOfThePicture) {
   const ProgramWindow program;
-  const TBitmap& picture = program.Form().Image1->GetPicture().GetBitmap();
+  Presses presses;
 
   // Every button, then the first again.
   for (std::size_t turn = 0; turn <= kProgramButtons.size(); ++turn) {
     const ProgramButton& button = kProgramButtons[turn % kProgramButtons.size()];
     SCOPED_TRACE(testing::Message() << "click " << turn + 1 << " on " << button.name);
     Click(program.WindowOf(button.name));
+    presses.emplace_back(button);
 
-    const Capture right = PaintedClient(program.WindowOf("Image2"));
-    const Capture left = PaintedClient(program.WindowOf("Image1"));
-    EXPECT_EQ(
-        Differences(right.pixels, Showing(*TransformedCopy(picture, button.transform), right)), 0u);
-    EXPECT_EQ(Differences(left.pixels, Showing(picture, left)), 0u);
+    ExpectShowing(program, presses);
   }
   EXPECT_TRUE(program.Messages().empty());
 }

@@ -4,13 +4,11 @@
 // After <windows.h>, whose types it uses.
 #include <psapi.h>
 
-#include <array>
 #include <cstdio>
 
 #include "tests/backends/win32/Capture.h"
 #include "tests/backends/win32/ProgramWindow.h"
 #include "tests/support/ExpectedPixels.h"
-#include "tests/support/Pictures.h"
 #include "tests/support/ProgramTable.h"
 
 namespace {
@@ -35,21 +33,23 @@ TEST(SoakTest, TwoThousandClicksShowExactResultsAndKeepMemoryFlat) {
   constexpr SIZE_T kAllowedGrowth = 2 * 1024 * 1024;
 
   const ProgramWindow program;
-  std::array<std::vector<Pixel32>, kProgramButtons.size()> expected;
-  for (std::size_t i = 0; i < kProgramButtons.size(); ++i) {
-    expected[i] = ColoursOf(*TransformedCopy(program.Form().Image1->GetPicture().GetBitmap(),
-                                             kProgramButtons[i].transform));
-    Click(program.WindowOf(kProgramButtons[i].name));
-  }
+  Presses presses;
+  const auto press = [&](const ProgramButton& button) {
+    Click(program.WindowOf(button.name));
+    presses.emplace_back(button);
+  };
+  for (const ProgramButton& button : kProgramButtons)
+    press(button);
   const SIZE_T committed_at_start = CommittedBytes();
   ASSERT_GT(committed_at_start, 0u) << "no memory figure to compare";
 
   for (int click = 0; click < kClicks; ++click) {
     // Each round shifts by one, so every button follows every other.
-    const std::size_t press = (click + click / kProgramButtons.size()) % kProgramButtons.size();
-    Click(program.WindowOf(kProgramButtons[press].name));
+    press(kProgramButtons[(click + click / kProgramButtons.size()) % kProgramButtons.size()]);
     if ((click + 1) % kCheckEvery == 0) {
-      ASSERT_EQ(Differences(PaintedClient(program.WindowOf("Image2")).pixels, expected[press]), 0u)
+      ASSERT_EQ(Differences(PaintedClient(program.WindowOf("Image2")).pixels,
+                            WindowAfter(presses).result.value().pixels),
+                0u)
           << "click " << click + 1;
     }
   }

@@ -16,14 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppResources.h"
 #include "backends/win32/Win32Text.h"
-#include "desktop/EmbeddedResources.h"
-#include "formfile/BmpReader.h"
 #include "tests/backends/win32/Capture.h"
 #include "tests/backends/win32/Scaling.h"
 #include "tests/support/ExpectedPixels.h"
-#include "tests/support/Pictures.h"
 #include "tests/support/ProgramTable.h"
 
 namespace {
@@ -189,24 +185,15 @@ std::string Narrow(const std::vector<std::wstring>& texts) {
 }
 
 // The picture as an image area of the window shows it at `dpi`.
-std::vector<Pixel32> ShownAt(const std::vector<Pixel32>& picture, int dpi) {
+std::vector<Pixel32> ShownAt(const PictureColours& picture, int dpi) {
   const Bounds area = Scaled(kPictureArea.bounds, dpi);
-  return NearestNeighbour(picture, kPictureArea.bounds.width, dpi, area.width, area.height);
-}
-
-// Loads the program's own picture, which its window shows and transforms, into `picture`.
-void LoadProgramPicture(TBitmap& picture) {
-  const EmbeddedResources resources(AppResourceFiles());
-  LoadBitmapFromBmp(picture, resources.Find("PICTURE"));
+  return NearestNeighbour(picture.pixels, picture.width, dpi, area.width, area.height);
 }
 
 void DriveTheProgram(Report& report, const std::wstring& path) {
-  // What the window must show at the DPI it runs at: the program's own picture, and its
-  // transforms of it.
+  // What the window must show at the DPI it runs at.
   const int dpi = SystemDpi();
-  TBitmap source;
-  LoadProgramPicture(source);
-  const std::vector<Pixel32> picture = ShownAt(ColoursOf(source), dpi);
+  const std::vector<Pixel32> picture = ShownAt(WindowAfter({}).picture, dpi);
 
   Process program(path);
   const std::string title(kFormCaption);
@@ -245,6 +232,7 @@ void DriveTheProgram(Report& report, const std::wstring& path) {
   std::string detail;
   report.Check(ScreenShows(left, picture, detail), "the picture shows on the left", detail);
 
+  Presses presses;
   for (const ProgramButton& press : kProgramButtons) {
     const std::string name = std::string("a click on ") + press.caption + " shows " +
                              press.transform_name + " of the picture";
@@ -255,8 +243,8 @@ void DriveTheProgram(Report& report, const std::wstring& path) {
     }
     SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG,
                         static_cast<UINT>(kPatience / std::chrono::milliseconds(1)), nullptr);
-    const std::vector<Pixel32> result =
-        ShownAt(ColoursOf(*TransformedCopy(source, press.transform)), dpi);
+    presses.emplace_back(press);
+    const std::vector<Pixel32> result = ShownAt(WindowAfter(presses).result.value(), dpi);
     std::string left_detail;
     const bool shown = ScreenShows(right, result, detail);
     const bool kept = ScreenShows(left, picture, left_detail);
@@ -298,10 +286,7 @@ void StartMinimized(Report& report, const std::wstring& path) {
   if (focused) {
     PostMessageW(button, WM_KEYDOWN, VK_RETURN, 1);
     PostMessageW(button, WM_KEYUP, VK_RETURN, 1 | 3u << 30);
-    TBitmap source;
-    LoadProgramPicture(source);
-    const std::vector<Pixel32> result =
-        ShownAt(ColoursOf(*TransformedCopy(source, first.transform)), SystemDpi());
+    const std::vector<Pixel32> result = ShownAt(WindowAfter({first}).result.value(), SystemDpi());
     std::string detail;
     report.Check(ScreenShows(ScreenBoundsOf(window, Scaled(kResultArea.bounds, SystemDpi())),
                              result, detail),

@@ -1,0 +1,130 @@
+// A failing handler (the test build's failure injection): its message in the page's dialog, OK
+// closes it, the focus is back on the button, and the next press works. Then each way the
+// program can be kept from running, whose page must give its reason, and no other's, in words
+// on the screen.
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+import { check, WAIT_MS } from '../harness/check.mjs';
+import { openPage, screen } from '../harness/browser.mjs';
+import { pixelAt } from '../harness/png.mjs';
+import { centre, clickOn, checkPresses, focusOf, openProgram, waitForProgram } from '../harness/program.mjs';
+import { serve } from '../harness/server.mjs';
+
+// Each way the program can be kept from running, and the words that give its reason on the page:
+// a browser launched with WebAssembly or its SIMD off, a server that lacks one of the site's files
+// or sends a policy of its own, the page opened as a file. `browsers` names the browsers that can
+// be put in the case, each with its launch (every browser in its usual one where it is not
+// given); one whose entry says `runs` runs the program in that case instead.
+const FAILURES = [
+  { name: 'no WebAssembly', says: /needs WebAssembly, which this browser does not offer/,
+    browsers: { chromium: { args: ['--js-flags=--jitless'] },
+                firefox: { prefs: { 'javascript.options.wasm': false } } } },
+  // V8 has WebAssembly SIMD only on processors with SSE4.1; Firefox has no switch for it.
+  { name: 'WebAssembly without SIMD', says: /needs WebAssembly SIMD, which this browser does not offer/,
+    browsers: { chromium: { args: ['--js-flags=--no-enable-sse4-1'] } } },
+  { name: 'the module missing', server: { missing: 'mirror-gray.wasm' },
+    says: /could not load its file mirror-gray\.wasm: the server answered HTTP 404 Not Found/ },
+  { name: "the module's script missing", server: { missing: 'mirror-gray.js' },
+    says: /could not load its file mirror-gray\.js: the server answered HTTP 404 Not Found/ },
+  { name: "a server's policy without WebAssembly",
+    server: { headers: { 'Content-Security-Policy': "default-src 'self'" } },
+    says: /Content-Security-Policy that refuses WebAssembly.*must allow 'wasm-unsafe-eval'/ },
+  // No script of the page runs: the notice shows by the style sheet alone, once a load would be over.
+  { name: "the page's own script missing", server: { missing: 'start.js' }, started: false,
+    says: /could not start: its script start\.js did not load/ },
+  // Firefox lets a page opened as a file load the files beside it.
+  { name: 'the page opened as a file', file: true,
+    says: /Opened as a file.*serve its folder from a web server.*\.\/serve.*any static web server/,
+    browsers: { chromium: {}, firefox: { runs: true }, webkit: {} } },
+];
+
+async function failingHandler(t) {
+  const { program } = t;
+  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+  try {
+    const { page } = session;
+    const geometry = await openProgram(session, t.servers.siteTest.url, program);
+    const [first, second] = program.table.buttons;
+    check(await page.evaluate(() => typeof window.mirrorGrayTest?.failAllocation === 'function'),
+      'the test build has no mirrorGrayTest.failAllocation');
+    await page.evaluate(() => window.mirrorGrayTest.failAllocation(1));
+    await clickOn(session, geometry, program.table)(first);
+    await page.waitForFunction(() => document.getElementById('message')?.open,
+      { timeout: WAIT_MS, polling: 10 });
+    const message = await page.evaluate(() => {
+      const text = document.getElementById('message-text').textContent;
+      const ok = document.getElementById('message-ok').getBoundingClientRect();
+      return { text, ok: { left: ok.left, top: ok.top, width: ok.width, height: ok.height } };
+    });
+    check(/^Not enough memory/.test(message.text), `the dialog says "${message.text}"`);
+    check(message.ok.width > 0 && message.ok.height > 0, 'the dialog shows no OK button');
+    await page.evaluate(() => window.mirrorGrayTest.failAllocation(0));
+    const ok = centre(message.ok);
+    await page.mouse.click(ok.x, ok.y);
+    await page.waitForFunction(() => !document.getElementById('message').open,
+      { timeout: WAIT_MS, polling: 10 });
+    const back = await focusOf(page);
+    check(back.id === first.name, `after the dialog the focus is on "${back.id}", not ${first.name}`);
+    await checkPresses(session, program, geometry, clickOn(session, geometry, program.table), [second]);
+    // The page reports the failure in its dialog; nothing else may complain.
+    await session.checkNoErrors();
+  } finally {
+    await session.close();
+  }
+}
+
+// The page of a program that cannot run: its reason and no other's, in words on the screen.
+async function checkFailureShown(page, failure) {
+  const started = failure.started ?? true;
+  if (started) {
+    await page.waitForFunction(() => document.documentElement.dataset.program !== 'starting',
+      { timeout: WAIT_MS, polling: 20 });
+  } else {
+    await page.waitForFunction(
+      () => getComputedStyle(document.getElementById('not-started')).visibility === 'visible',
+      { timeout: 2 * WAIT_MS, polling: 100 });
+  }
+  const { state, text } = await page.evaluate(() => ({
+    state: document.documentElement.dataset.program, text: document.body.innerText.trim() }));
+  const failed = started ? 'failed' : 'starting';
+  check(state === failed, `the page says data-program="${state}", not "${failed}"`);
+  check(failure.says.test(text), `the page says "${text}"`);
+  const others = FAILURES.filter((other) => other !== failure && other.says.test(text));
+  check(others.length === 0, `the page gives the reason of ${others.map((o) => o.name).join(', ')}: "${text}"`);
+  const shot = await screen(page);
+  const background = pixelAt(shot, 0, 0).join();
+  let inked = 0;
+  for (let y = 0; y < shot.height; y += 2) {
+    for (let x = 0; x < shot.width; x += 2) inked += pixelAt(shot, x, y).join() !== background;
+  }
+  check(inked > 100, 'the screen is blank');
+}
+
+async function cannotRun(t, failure, how) {
+  const launched = how.args || how.prefs ? t.launch(how) : null;
+  const server = failure.file ? null : await serve(t.folders.site, failure.server);
+  try {
+    const session = await openPage(launched ?? t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+    try {
+      const url = server ? server.url : pathToFileURL(path.join(t.folders.site, 'index.html')).href;
+      await session.page.goto(url, { waitUntil: 'load' });
+      if (how.runs) await waitForProgram(session.page);
+      else await checkFailureShown(session.page, failure);
+    } finally {
+      await session.close();
+    }
+  } finally {
+    await server?.close();
+    await launched?.close();
+  }
+}
+
+export default async function failures(t) {
+  await t.step("a failing handler's dialog, then the next press", () => failingHandler(t));
+  for (const failure of FAILURES) {
+    const how = failure.browsers ? failure.browsers[t.browser.name] : {};
+    if (!how) continue;
+    await t.step(failure.name, () => cannotRun(t, failure, how));
+  }
+}

@@ -1,0 +1,114 @@
+// The page at the desktop's viewport at each device pixel ratio: the picture and every button's
+// result exact by the floor rule, each button by keyboard (Space and Enter in turn, Tab to the
+// next) and by mouse at the place the table gives it, the title, the first button focused at
+// load without a ring, no console error and each file fetched once.
+import { check } from '../harness/check.mjs';
+import { openPage, PICTURE_SHOWN } from '../harness/browser.mjs';
+import { checkPresses, checkRing, clickDelays, clickOn, focusOf, marks, openProgram, waitForImage }
+  from '../harness/program.mjs';
+
+// Each browser at these ratios. Chromium fills the result area on its GPU (WebGL2, here
+// SwiftShader's), and in one run as where WebGL2 is missing; headless Firefox offers no WebGL2.
+const RUNS = {
+  chromium: [{ ratio: 1 }, { ratio: 1.25 }, { ratio: 1.5 }, { ratio: 1.5, webgl: false },
+             { ratio: 1.5, webgl: 'unlinkable' }, { ratio: 2 }],
+  firefox: [{ ratio: 1 }, { ratio: 1.5 }, { ratio: 2 }],
+  webkit: [{ ratio: 1 }, { ratio: 2 }],
+};
+const WITHOUT = { false: ' without WebGL2', unlinkable: ' with a WebGL2 that links no shader' };
+// The result that --screenshot saves, in Chromium at ratio 1.
+const SCREENSHOT_AFTER = 'MirrorDiagonal';
+
+// How the canvas `id` is filled: on the GPU (WebGL2) or in 2D. Asked only of a canvas that has
+// been drawn, as the question gives one without a context a WebGL2 one.
+async function drawingOf(page, id) {
+  return page.evaluate((canvas) => (document.getElementById(canvas).getContext('webgl2') ? 'WebGL2' : '2D'), id);
+}
+
+// The form with the page's margin around it, once the result is on the screen.
+async function saveScreenshot(page, geometry, result, file) {
+  await waitForImage(page, geometry.result, result, geometry.ratio, 'the result to save');
+  const form = geometry.layout.boxes.Form1;
+  await page.screenshot({ path: file, type: 'png', clip: { x: 0, y: 0,
+    width: 2 * form.left + form.width, height: 2 * form.top + form.height } });
+}
+
+async function desktopRun(t, run, name) {
+  const { program, browser } = t;
+  const { table } = program;
+  const session = await openPage(browser, { ...t.viewport, deviceScaleFactor: run.ratio });
+  try {
+    const { page } = session;
+    if (run.webgl === false) {
+      await page.evaluateOnNewDocument(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...options) {
+          return type === 'webgl2' ? null : getContext.call(this, type, ...options);
+        };
+      });
+    }
+    // A GPU whose driver cannot link the picture's shader, which must leave the page in 2D.
+    if (run.webgl === 'unlinkable') {
+      await page.evaluateOnNewDocument(() => {
+        const parameter = WebGL2RenderingContext.prototype.getProgramParameter;
+        WebGL2RenderingContext.prototype.getProgramParameter = function (program, name) {
+          return name === this.LINK_STATUS ? false : parameter.call(this, program, name);
+        };
+      });
+    }
+    const geometry = await openProgram(session, t.servers.site.url, program);
+    const shownAt = (await marks(page, PICTURE_SHOWN))[0];
+    t.figure(`${name}: picture drawn ${shownAt.toFixed(0)} ms after navigation`);
+    check(geometry.formScale === 1, `the form is scaled by ${geometry.formScale} where it fits`);
+    check(geometry.layout.title === table.caption,
+      `the title is "${geometry.layout.title}", not "${table.caption}"`);
+    const atLoad = await focusOf(page);
+    check(atLoad.id === table.buttons[0].name,
+      `at load the focus is on "${atLoad.id}", not ${table.buttons[0].name}`);
+    checkRing(atLoad, false, 'at load');
+
+    // The keyboard first, while the focus is where the page put it: Space and Enter in turn on
+    // each button, Tab to the next; the ring shows from the first key on.
+    let index = 0;
+    await checkPresses(session, program, geometry, async (button) => {
+      if (index > 0) {
+        await page.keyboard.press('Tab');
+        const focused = await focusOf(page);
+        check(focused.id === button.name, `Tab moved the focus to "${focused.id}", not ${button.name}`);
+      }
+      await page.keyboard.press(index++ % 2 === 0 ? ' ' : 'Enter');
+      checkRing(await focusOf(page), true, `after a key on ${button.name}`);
+    });
+    const clicks = await page.evaluate(() => window.mirrorGrayWatch.clicks);
+    const click = clickOn(session, geometry, table);
+    const screenshot = browser.name === 'chromium' && run.ratio === 1 && run.webgl === undefined
+      ? t.options.screenshot : null;
+    await checkPresses(session, program, geometry, async (button) => {
+      await click(button);
+      if (screenshot && button.transform === SCREENSHOT_AFTER) {
+        await saveScreenshot(page, geometry, program.resultOf(button), screenshot);
+      }
+    });
+    const delays = await clickDelays(page, clicks);
+    t.figure(`${name}: click to result drawn ${delays.map((ms) => ms.toFixed(1)).join(', ')} ms`);
+    // The result area, which every press draws, fills its device pixels on the GPU in Chromium
+    // (the picture beside it is drawn once, in 2D, at start-up).
+    const drawing = await drawingOf(page, table.result.name);
+    t.figure(`${name}: results drawn in ${drawing}`);
+    if (browser.name === 'chromium') {
+      const wanted = run.webgl === undefined ? 'WebGL2' : '2D';
+      check(drawing === wanted, `${table.result.name} is drawn in ${drawing}, not ${wanted}`);
+    }
+    await session.checkNoErrors();
+    if (browser.can.requests) session.checkFetchedOnce();
+  } finally {
+    await session.close();
+  }
+}
+
+export default async function pixels(t) {
+  for (const run of RUNS[t.browser.name]) {
+    const name = `${t.browser.name} at ${run.ratio}${WITHOUT[run.webgl] ?? ''}`;
+    await t.step(name, () => desktopRun(t, run, name));
+  }
+}
