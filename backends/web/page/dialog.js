@@ -35,6 +35,10 @@ mergeInto(LibraryManager.library, {
           dialog.close();
         }
       });
+      // WebKit moves the focus from the button to the dialog itself on Shift+Tab.
+      dialog.addEventListener('focusin', function (event) {
+        if (event.target !== ok) ok.focus();
+      });
       dialog.addEventListener('close', function () {
         // Once the program is over, what it said stays on the page as text.
         if (MirrorGrayLoop.ended) {
