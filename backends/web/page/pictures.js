@@ -50,7 +50,9 @@ mergeInto(LibraryManager.library, {
              MirrorGrayLayout.deviceRatio();
     },
 
+    // None before the loop runs: its start lays the form out and draws each canvas once.
     deviceSize: function (canvas) {
+      if (!MirrorGrayLoop.running) return [0, 0];
       if (canvas.mirrorGrayDeviceSize && canvas.mirrorGrayObservedFor === MirrorGrayPictures.layoutKey(canvas)) {
         return canvas.mirrorGrayDeviceSize;
       }
@@ -88,7 +90,7 @@ mergeInto(LibraryManager.library, {
       }, 100);
     },
 
-    // After either way of drawing. Only the latest result's mark stays, for a measure to read:
+    // After a drawing. Only the latest result's mark stays, for a measure to read:
     // one a press would pile up.
     drawn: function (canvas, hasPicture) {
       if (hasPicture && MirrorGrayLoop.pressing) {
@@ -128,8 +130,13 @@ mergeInto(LibraryManager.library, {
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
     if (width > 0 && height > 0) {
-      var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-      canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+      var context = canvas.getContext('2d');
+      if (rgba) {
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+        context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      } else {
+        context.clearRect(0, 0, width, height);
+      }
     }
     MirrorGrayPictures.drawn(canvas, hasPicture);
   },

@@ -1,8 +1,10 @@
 // Keeps this build of the site, so that after one visit the program opens without a network, and
 // nothing more: a cache of its own named for the build, holding exactly the site's files. Other
-// addresses, in this folder or beside it, are left to the browser. Online every file comes from
-// the server as it is now, revalidated whatever its caching headers say, so that a new build runs
-// at the first reload after it is deployed; only without a network does the kept build answer.
+// addresses, in this folder or beside it, are left to the browser. The files named for the build
+// come from the cache once kept, as they never change; online every other file (index.html, which
+// names the build's files) comes from the server as it is now, revalidated whatever its caching
+// headers say, so that a new build runs at the first reload after it is deployed; only without a
+// network does the kept build answer.
 // The build writes the build's name and its files into the copy in the site.
 'use strict';
 
@@ -52,15 +54,30 @@ self.addEventListener('activate', function (event) {
   }));
 });
 
+// A file named for the build never changes: the kept one is the server's.
+function isNamedForBuild(address) {
+  return new URL(address).pathname.indexOf('.' + BUILD + '.') >= 0;
+}
+
+function kept(request) {
+  return caches.open(CACHE).then(function (cache) {
+    return cache.match(request, { ignoreSearch: true });
+  });
+}
+
 self.addEventListener('fetch', function (event) {
   var request = event.request;
   if (request.method !== 'GET' || !isSiteFile(request.url)) return;
+  if (isNamedForBuild(request.url)) {
+    event.respondWith(kept(request).then(function (file) {
+      return file || fromServer(request);
+    }));
+    return;
+  }
   event.respondWith(fromServer(request).catch(function (offline) {
-    return caches.open(CACHE).then(function (cache) {
-      return cache.match(request, { ignoreSearch: true });
-    }).then(function (kept) {
-      if (!kept) throw offline;
-      return kept;
+    return kept(request).then(function (file) {
+      if (!file) throw offline;
+      return file;
     });
   }));
 });

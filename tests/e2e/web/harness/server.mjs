@@ -1,4 +1,5 @@
 // The one static server, tools/serve.py, in a process of its own on a free port of the loopback.
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -28,4 +29,14 @@ export function serve(folder, { cacheFor = null, missing = null, headers = {} } 
     server.started.on('exit', (code) => reject(
       new Failure(`tools/serve.py ended (${code}) before it listened: ${server.said().trim()}`)));
   });
+}
+
+// The name that the file `name` (mirror-gray.wasm, start.js) has in the built site at `folder`,
+// which names the files a page runs for the build: mirror-gray.<build>.wasm.
+export function builtName(folder, name) {
+  const dot = name.lastIndexOf('.');
+  const pattern = new RegExp(`^${name.slice(0, dot).replace(/[.-]/g, '\\$&')}\\.[0-9a-f]{16}\\${name.slice(dot)}$`);
+  const found = fs.readdirSync(folder).filter((file) => pattern.test(file));
+  if (found.length !== 1) throw new Failure(`the site has ${found.length} files named for the build as ${name}`);
+  return found[0];
 }

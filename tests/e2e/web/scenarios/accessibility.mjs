@@ -1,4 +1,5 @@
-// At each viewport of the table: axe-core's WCAG 2.2 A and AA rules before and after the
+// At each viewport of the table: axe-core's WCAG 2.2 A and AA rules and its best practices
+// (landmarks, a heading that names the program) before and after the
 // presses, the buttons' borders and the focus ring by their contrast, in the light scheme and
 // the dark (Chromium emulates it, Firefox and WebKit are started in it), and in Chromium forced
 // colours.
@@ -14,11 +15,12 @@ import { checkPresses, checkRing, contrastOf, focusOf, NON_TEXT_CONTRAST, waitFo
 import { openView, VIEWS } from '../harness/views.mjs';
 
 const AXE_SOURCE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
+const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa', 'best-practice'];
 // WCAG's least contrast of text.
 const TEXT_CONTRAST = 4.5;
 
-// axe-core's WCAG 2.2 A and AA rules on the page as it is; each violation as one line.
+// axe-core's WCAG 2.2 A and AA rules and best practices on the page as it is; each violation as
+// one line.
 async function checkAxe(page, what) {
   if (!(await page.evaluate(() => window.axe !== undefined))) await runScript(page, AXE_SOURCE);
   const violations = await page.evaluate(async (tags) => {

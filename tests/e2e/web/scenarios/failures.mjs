@@ -1,32 +1,39 @@
-// A failing handler (the test build's failure injection): its message in the page's dialog, OK
-// closes it, the focus is back on the button, and the next press works. Then each way the
+// A failing handler (the test build's failure injection): its message in the page's modal dialog,
+// which Tab does not leave, OK, Escape and Enter close it, the focus is back on the button, and
+// the next press works. Then each way the
 // program can be kept from running, whose page must give its reason, and no other's, in words
 // on the screen.
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { check, WAIT_MS } from '../harness/check.mjs';
+import { check, Failure, WAIT_MS } from '../harness/check.mjs';
 import { openPage, screen } from '../harness/browser.mjs';
 import { pixelAt } from '../harness/png.mjs';
 import { centre, clickOn, checkPresses, focusOf, openProgram, waitForProgram } from '../harness/program.mjs';
-import { serve } from '../harness/server.mjs';
+import { builtName, serve } from '../harness/server.mjs';
 
 // Each way the program can be kept from running, and the words that give its reason on the page:
 // a browser launched with WebAssembly or its SIMD off, a server that lacks one of the site's files
-// or sends a policy of its own, the page opened as a file. `browsers` names the browsers that can
+// or sends a policy of its own, the page opened as a file. A file missing is named as the source
+// names it; the site has it under the build's name. `browsers` names the browsers that can
 // be put in the case, each with its launch (every browser in its usual one where it is not
 // given); one whose entry says `runs` runs the program in that case instead.
 const FAILURES = [
   { name: 'no WebAssembly', says: /needs WebAssembly, which this browser does not offer/,
     browsers: { chromium: { args: ['--js-flags=--jitless'] },
                 firefox: { prefs: { 'javascript.options.wasm': false } } } },
+  // WebAssembly there, but no compiler to compile it with: not a policy's refusal.
+  { name: 'no compiler for WebAssembly', says: /needs WebAssembly, which this browser does not offer/,
+    browsers: { firefox: { prefs: { 'javascript.options.baselinejit': false, 'javascript.options.ion': false,
+                                    'javascript.options.wasm_baselinejit': false,
+                                    'javascript.options.wasm_optimizingjit': false } } } },
   // V8 has WebAssembly SIMD only on processors with SSE4.1; Firefox has no switch for it.
   { name: 'WebAssembly without SIMD', says: /needs WebAssembly SIMD, which this browser does not offer/,
     browsers: { chromium: { args: ['--js-flags=--no-enable-sse4-1'] } } },
   { name: 'the module missing', server: { missing: 'mirror-gray.wasm' },
-    says: /could not load its file mirror-gray\.wasm: the server answered HTTP 404 Not Found/ },
+    says: /could not load its file mirror-gray\.[0-9a-f]{16}\.wasm: the server answered HTTP 404 Not Found/ },
   { name: "the module's script missing", server: { missing: 'mirror-gray.js' },
-    says: /could not load its file mirror-gray\.js: the server answered HTTP 404 Not Found/ },
+    says: /could not load its file mirror-gray\.[0-9a-f]{16}\.js: the server answered HTTP 404 Not Found/ },
   { name: "a server's policy without WebAssembly",
     server: { headers: { 'Content-Security-Policy': "default-src 'self'" } },
     says: /Content-Security-Policy that refuses WebAssembly.*must allow 'wasm-unsafe-eval'/ },
@@ -38,6 +45,12 @@ const FAILURES = [
     says: /Opened as a file.*serve its folder from a web server.*\.\/serve.*any static web server/,
     browsers: { chromium: {}, firefox: { runs: true }, webkit: {} } },
 ];
+
+async function pressKeys(page, keys) {
+  for (const key of keys.slice(0, -1)) await page.keyboard.down(key);
+  await page.keyboard.press(keys[keys.length - 1]);
+  for (const key of keys.slice(0, -1).reverse()) await page.keyboard.up(key);
+}
 
 async function failingHandler(t) {
   const { program } = t;
@@ -59,6 +72,13 @@ async function failingHandler(t) {
     });
     check(/^Not enough memory/.test(message.text), `the dialog says "${message.text}"`);
     check(message.ok.width > 0 && message.ok.height > 0, 'the dialog shows no OK button');
+    // Modal: Tab and Shift+Tab stay on its button, where a browser would go on to its own parts.
+    for (const keys of [['Tab'], ['Tab'], ['Shift', 'Tab']]) {
+      await pressKeys(page, keys);
+      const focused = await page.evaluate(() => [document.getElementById('message').open, document.activeElement?.id]);
+      check(focused[0] && focused[1] === 'message-ok',
+        `${keys.join('+')} in the dialog left it ${focused[0] ? 'open' : 'closed'} with the focus on "${focused[1]}"`);
+    }
     await page.evaluate(() => window.mirrorGrayTest.failAllocation(0));
     const ok = centre(message.ok);
     await page.mouse.click(ok.x, ok.y);
@@ -66,6 +86,21 @@ async function failingHandler(t) {
       { timeout: WAIT_MS, polling: 10 });
     const back = await focusOf(page);
     check(back.id === first.name, `after the dialog the focus is on "${back.id}", not ${first.name}`);
+    // Escape and Enter close it too, the focus back on the button pressed.
+    for (const key of ['Escape', 'Enter']) {
+      await page.evaluate(() => window.mirrorGrayTest.failAllocation(1));
+      await clickOn(session, geometry, program.table)(first);
+      await page.waitForFunction(() => document.getElementById('message')?.open,
+        { timeout: WAIT_MS, polling: 10 });
+      await page.evaluate(() => window.mirrorGrayTest.failAllocation(0));
+      await page.keyboard.press(key);
+      await page.waitForFunction(() => !document.getElementById('message').open,
+        { timeout: WAIT_MS, polling: 10 }).catch(() => {
+        throw new Failure(`${key} leaves the dialog open`);
+      });
+      const after = await focusOf(page);
+      check(after.id === first.name, `after ${key} the focus is on "${after.id}", not ${first.name}`);
+    }
     await checkPresses(session, program, geometry, clickOn(session, geometry, program.table), [second]);
     // The page reports the failure in its dialog; nothing else may complain.
     await session.checkNoErrors();
@@ -90,7 +125,8 @@ async function checkFailureShown(page, failure) {
   const failed = started ? 'failed' : 'starting';
   check(state === failed, `the page says data-program="${state}", not "${failed}"`);
   check(failure.says.test(text), `the page says "${text}"`);
-  const others = FAILURES.filter((other) => other !== failure && other.says.test(text));
+  // Another case with the same reason is no other reason.
+  const others = FAILURES.filter((other) => other.says.source !== failure.says.source && other.says.test(text));
   check(others.length === 0, `the page gives the reason of ${others.map((o) => o.name).join(', ')}: "${text}"`);
   const shot = await screen(page);
   const background = pixelAt(shot, 0, 0).join();
@@ -103,7 +139,8 @@ async function checkFailureShown(page, failure) {
 
 async function cannotRun(t, failure, how) {
   const launched = how.args || how.prefs ? t.launch(how) : null;
-  const server = failure.file ? null : await serve(t.folders.site, failure.server);
+  const missing = failure.server?.missing && builtName(t.folders.site, failure.server.missing);
+  const server = failure.file ? null : await serve(t.folders.site, { ...failure.server, missing });
   try {
     const session = await openPage(launched ?? t.browser, { ...t.viewport, deviceScaleFactor: 1 });
     try {

@@ -7,23 +7,14 @@ import { openPage, PICTURE_SHOWN } from '../harness/browser.mjs';
 import { checkPresses, checkRing, clickDelays, clickOn, focusOf, marks, openProgram, waitForImage }
   from '../harness/program.mjs';
 
-// Each browser at these ratios. Chromium fills the result area on its GPU (WebGL2, here
-// SwiftShader's), and in one run as where WebGL2 is missing; headless Firefox offers no WebGL2.
+// Each browser at these ratios.
 const RUNS = {
-  chromium: [{ ratio: 1 }, { ratio: 1.25 }, { ratio: 1.5 }, { ratio: 1.5, webgl: false },
-             { ratio: 1.5, webgl: 'unlinkable' }, { ratio: 2 }],
+  chromium: [{ ratio: 1 }, { ratio: 1.25 }, { ratio: 1.5 }, { ratio: 2 }],
   firefox: [{ ratio: 1 }, { ratio: 1.5 }, { ratio: 2 }],
   webkit: [{ ratio: 1 }, { ratio: 2 }],
 };
-const WITHOUT = { false: ' without WebGL2', unlinkable: ' with a WebGL2 that links no shader' };
 // The result that --screenshot saves, in Chromium at ratio 1.
 const SCREENSHOT_AFTER = 'MirrorDiagonal';
-
-// How the canvas `id` is filled: on the GPU (WebGL2) or in 2D. Asked only of a canvas that has
-// been drawn, as the question gives one without a context a WebGL2 one.
-async function drawingOf(page, id) {
-  return page.evaluate((canvas) => (document.getElementById(canvas).getContext('webgl2') ? 'WebGL2' : '2D'), id);
-}
 
 // The form with the page's margin around it, once the result is on the screen.
 async function saveScreenshot(page, geometry, result, file) {
@@ -39,23 +30,6 @@ async function desktopRun(t, run, name) {
   const session = await openPage(browser, { ...t.viewport, deviceScaleFactor: run.ratio });
   try {
     const { page } = session;
-    if (run.webgl === false) {
-      await page.evaluateOnNewDocument(() => {
-        const getContext = HTMLCanvasElement.prototype.getContext;
-        HTMLCanvasElement.prototype.getContext = function (type, ...options) {
-          return type === 'webgl2' ? null : getContext.call(this, type, ...options);
-        };
-      });
-    }
-    // A GPU whose driver cannot link the picture's shader, which must leave the page in 2D.
-    if (run.webgl === 'unlinkable') {
-      await page.evaluateOnNewDocument(() => {
-        const parameter = WebGL2RenderingContext.prototype.getProgramParameter;
-        WebGL2RenderingContext.prototype.getProgramParameter = function (program, name) {
-          return name === this.LINK_STATUS ? false : parameter.call(this, program, name);
-        };
-      });
-    }
     const geometry = await openProgram(session, t.servers.site.url, program);
     const shownAt = (await marks(page, PICTURE_SHOWN))[0];
     t.figure(`${name}: picture drawn ${shownAt.toFixed(0)} ms after navigation`);
@@ -81,8 +55,7 @@ async function desktopRun(t, run, name) {
     });
     const clicks = await page.evaluate(() => window.mirrorGrayWatch.clicks);
     const click = clickOn(session, geometry, table);
-    const screenshot = browser.name === 'chromium' && run.ratio === 1 && run.webgl === undefined
-      ? t.options.screenshot : null;
+    const screenshot = browser.name === 'chromium' && run.ratio === 1 ? t.options.screenshot : null;
     await checkPresses(session, program, geometry, async (button) => {
       await click(button);
       if (screenshot && button.transform === SCREENSHOT_AFTER) {
@@ -91,14 +64,6 @@ async function desktopRun(t, run, name) {
     });
     const delays = await clickDelays(page, clicks);
     t.figure(`${name}: click to result drawn ${delays.map((ms) => ms.toFixed(1)).join(', ')} ms`);
-    // The result area, which every press draws, fills its device pixels on the GPU in Chromium
-    // (the picture beside it is drawn once, in 2D, at start-up).
-    const drawing = await drawingOf(page, table.result.name);
-    t.figure(`${name}: results drawn in ${drawing}`);
-    if (browser.name === 'chromium') {
-      const wanted = run.webgl === undefined ? 'WebGL2' : '2D';
-      check(drawing === wanted, `${table.result.name} is drawn in ${drawing}, not ${wanted}`);
-    }
     await session.checkNoErrors();
     if (browser.can.requests) session.checkFetchedOnce();
   } finally {
@@ -108,7 +73,7 @@ async function desktopRun(t, run, name) {
 
 export default async function pixels(t) {
   for (const run of RUNS[t.browser.name]) {
-    const name = `${t.browser.name} at ${run.ratio}${WITHOUT[run.webgl] ?? ''}`;
+    const name = `${t.browser.name} at ${run.ratio}`;
     await t.step(name, () => desktopRun(t, run, name));
   }
 }

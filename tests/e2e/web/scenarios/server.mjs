@@ -9,6 +9,7 @@ import zlib from 'node:zlib';
 import { check } from '../harness/check.mjs';
 import { openPage } from '../harness/browser.mjs';
 import { openProgram } from '../harness/program.mjs';
+import { builtName } from '../harness/server.mjs';
 
 // The files a server compresses, by their names' ends; the build writes a .gz and a .br of each.
 const COMPRESSED = ['.html', '.css', '.js', '.wasm', '.webmanifest', '.svg'];
@@ -57,7 +58,7 @@ async function answers(site, server) {
   const policy = /http-equiv="Content-Security-Policy" content="([^"]+)"/.exec(page.body.toString());
   check(policy && page.headers['content-security-policy'] === policy[1],
     `the policy header is "${page.headers['content-security-policy']}", not the page's own`);
-  for (const [name, type] of [['mirror-gray.wasm', 'application/wasm'],
+  for (const [name, type] of [[builtName(site, 'mirror-gray.wasm'), 'application/wasm'],
     ['manifest.webmanifest', 'application/manifest+json']]) {
     const answer = await get(new URL(name, server.url), {});
     check(answer.headers['content-type'] === type, `${name} is sent as ${answer.headers['content-type']}`);
