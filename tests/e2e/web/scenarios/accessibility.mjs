@@ -89,8 +89,8 @@ async function viewRun(t, browser, view) {
       await checkAxe(page, `${what} in the dark scheme`);
       await checkBorders(page, table, `${what} in the dark scheme`);
       await checkRingByKeyboard(page, table, `${what} in the dark scheme`);
-      const last = table.buttons.at(-1);
-      await waitForImage(page, geometry.result, program.resultOf(last), geometry.ratio, `${what} in the dark scheme`);
+      await waitForImage(page, geometry.result, session.presses.shows.result, geometry.ratio,
+        `${what} in the dark scheme`);
       if (t.options.screenshots) {
         await page.screenshot({ path: path.join(t.options.screenshots, `${browser.name}-${view.name}-dark.png`) });
       }

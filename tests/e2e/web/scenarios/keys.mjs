@@ -37,11 +37,14 @@ async function keyRow(session, program, geometry, row) {
 }
 
 // A double click on a button, and Ctrl+A on the page, select none of the captions.
-async function checkNothingSelected(page, table, geometry) {
+async function checkNothingSelected(session, table, geometry) {
+  const { page } = session;
   const button = table.buttons.at(-1);
   const point = buttonCentre(geometry, table, button);
   const results = await resultsDrawn(page);
   await page.mouse.click(point.x, point.y, { count: 2 });
+  session.presses.made(button);
+  session.presses.made(button);
   await waitForResults(page, results + 2);
   const afterDoubleClick = await page.evaluate(() => getSelection().toString());
   await page.keyboard.down('Control');
@@ -79,7 +82,7 @@ export default async function keys(t) {
       await t.step(`${row.key} on ${table.buttons.at(row.on).name}`, () => keyRow(session, program, geometry, row));
     }
     await page.evaluate(() => ['before', 'after'].forEach((id) => document.getElementById(id).remove()));
-    await t.step('a double click and Ctrl+A select nothing', () => checkNothingSelected(page, table, geometry));
+    await t.step('a double click and Ctrl+A select nothing', () => checkNothingSelected(session, table, geometry));
     await t.step('no errors', () => session.checkNoErrors());
   } finally {
     await session.close();

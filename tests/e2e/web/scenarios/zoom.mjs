@@ -56,7 +56,6 @@ export default async function zoom(t) {
   }
   const steps = ZOOM_RATIOS.flatMap((ratio) => ZOOMS[browser.name].map((zoom) => ({ ratio, zoom })));
   const button = table.buttons.find((b) => b.transform === PRESSED);
-  const result = program.resultOf(button);
   const viewportAt = ({ ratio, zoom }) => ({ width: Math.round(t.viewport.width / zoom),
     height: Math.round(t.viewport.height / zoom), deviceScaleFactor: ratio * zoom });
   const what = ({ ratio, zoom }) => `${Math.round(zoom * 100)} % at ratio ${ratio}`;
@@ -77,7 +76,8 @@ export default async function zoom(t) {
         await t.step(what(step), async () => {
           const session = await pressed(viewportAt(step));
           try {
-            await waitForBoth(session.page, table, program.picture, result);
+            const { picture, result } = session.presses.shows;
+            await waitForBoth(session.page, table, picture, result);
             session.checkNoErrors();
           } finally {
             await session.close();
@@ -96,7 +96,8 @@ export default async function zoom(t) {
       for (const step of steps) {
         await t.step(what(step), async () => {
           await setViewport(browser, session.page, viewportAt(step));
-          await waitForBoth(session.page, table, program.picture, result);
+          const { picture, result } = session.presses.shows;
+          await waitForBoth(session.page, table, picture, result);
         });
       }
       await t.step('no errors over the zoom steps', () => session.checkNoErrors());
