@@ -36,6 +36,32 @@ async function keyRow(session, program, geometry, row) {
   if (focus.inForm) checkRing(focus, true, 'the key');
 }
 
+// Keys that show no focus ring when pressed alone, as on the desktops: Shift on its way to
+// Shift+Tab, Control or Meta before a shortcut.
+const QUIET_KEYS = ['Shift', 'Control', 'Meta'];
+
+// The first button focused at load keeps its ring hidden through each quiet key alone, and the
+// focus stays on it; the next key shows the ring.
+async function checkQuietKeys(t, program) {
+  const first = program.table.buttons[0];
+  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+  try {
+    const { page } = session;
+    await openProgram(session, t.servers.site.url, program);
+    for (const key of QUIET_KEYS) {
+      await page.keyboard.press(key);
+      const focus = await focusOf(page);
+      check(focus.id === first.name, `${key} alone moved the focus to "${focus.id}"`);
+      checkRing(focus, false, `after ${key} alone`);
+    }
+    await page.keyboard.press('Tab');
+    checkRing(await focusOf(page), true, `Tab after ${QUIET_KEYS.join(', ')}`);
+    session.checkNoErrors();
+  } finally {
+    await session.close();
+  }
+}
+
 // A double click on a button, and Ctrl+A on the page, select none of the captions.
 async function checkNothingSelected(session, table, geometry) {
   const { page } = session;
@@ -87,4 +113,5 @@ export default async function keys(t) {
   } finally {
     await session.close();
   }
+  await t.step(`${QUIET_KEYS.join(', ')} alone show no ring`, () => checkQuietKeys(t, program));
 }
