@@ -5,7 +5,7 @@
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { check, WAIT_MS } from '../harness/check.mjs';
+import { check, sleep, WAIT_MS } from '../harness/check.mjs';
 import { openPage, screen } from '../harness/browser.mjs';
 import { pixelAt } from '../harness/png.mjs';
 import { centre, clickOn, checkPresses, focusOf, openProgram, waitForProgram } from '../harness/program.mjs';
@@ -193,6 +193,52 @@ async function checkFailureShown(page, failure) {
   check(inked > 100, 'the screen is blank');
 }
 
+// Two reasons, found one after the other: the module missing, and once the page says so, its
+// script missing as well (the browser's requests for it are held until then, and answered with a
+// 404). The page keeps the reason it found first.
+async function secondReason(t) {
+  const [first, second] = ['the module missing', "the module's script missing"]
+    .map((name) => FAILURES.find((failure) => failure.name === name));
+  const server = await serve(t.folders.site, first.server);
+  try {
+    const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+    try {
+      const { page } = session;
+      const script = second.server.missing;
+      const held = [];
+      let refused = 0;
+      let release = null;
+      const released = new Promise((resolve) => { release = resolve; });
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        if (!request.url().endsWith(`/${script}`)) {
+          request.continue();
+          return;
+        }
+        held.push(released.then(async () => {
+          await request.respond({ status: 404, contentType: 'text/plain', body: 'Not Found' });
+          refused++;
+        }));
+      });
+      await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await checkFailureShown(page, first);
+      release();
+      // The script refused, the page asks for it again to say why; then its reason is found.
+      const deadline = Date.now() + WAIT_MS;
+      while (refused < 2 && Date.now() < deadline) await sleep(20);
+      await Promise.all(held);
+      check(refused >= 2, `the page asked for ${script} ${refused} times, not again after it was refused`);
+      // Long enough for the answer to reach the page's script.
+      await sleep(500);
+      await checkFailureShown(page, first);
+    } finally {
+      await session.close();
+    }
+  } finally {
+    await server.close();
+  }
+}
+
 async function cannotRun(t, failure, how) {
   const launched = how.args || how.prefs ? t.launch(how) : null;
   const server = failure.file ? null : await serve(t.folders.site, failure.server);
@@ -216,6 +262,7 @@ export default async function failures(t) {
   await t.step("a failing handler's dialog, then the next press", () => failingHandler(t));
   await t.step('two messages queued at once', () => twoMessages(t));
   await t.step('the focus after the dialog of a click that left it where it was', () => unfocusingClick(t));
+  await t.step('a second reason after the first', () => secondReason(t));
   for (const failure of FAILURES) {
     const how = failure.browsers ? failure.browsers[t.browser.name] : {};
     if (!how) continue;
