@@ -60,6 +60,8 @@ async function failingHandler(t) {
     check(/^Not enough memory/.test(message.text), `the dialog says "${message.text}"`);
     check(message.ok.width > 0 && message.ok.height > 0, 'the dialog shows no OK button');
     await page.evaluate(() => window.mirrorGrayTest.failAllocation(0));
+    // A press whose handler fails changes nothing that the window shows: the presses do not
+    // count it.
     const ok = centre(message.ok);
     await page.mouse.click(ok.x, ok.y);
     await page.waitForFunction(() => !document.getElementById('message').open,
@@ -80,7 +82,7 @@ async function openMessage(page) {
   return page.evaluate(() => document.getElementById('message-text').textContent);
 }
 
-// OK on the open dialog, by the mouse; then whether the dialog is open again or still.
+// OK on the open dialog, by the mouse, until the dialog has closed or shows its next message.
 async function pressOk(page) {
   const box = await page.evaluate(() => {
     const { left, top, width, height } = document.getElementById('message-ok').getBoundingClientRect();
