@@ -12,10 +12,11 @@ PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils devscripts)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev valgrind
                xvfb openbox xdotool x11-utils imagemagick python3 python3-pil
                weston qt6-wayland)
-# Packages that the end-to-end test of the page needs besides: the two browsers it runs in, and
-# node with npm for its driver. Node from outside Debian (NodeSource's) carries its own npm, which
-# Debian's npm package would clash with.
-BROWSER_TEST_PACKAGES=(chromium firefox-esr nodejs python3)
+# Packages that the end-to-end test of the page needs besides: the three browsers it runs in
+# (WebKit as WebKitGTK's MiniBrowser through its WebDriver, on a virtual display, focused by
+# xdotool), and node with npm for its driver. Node from outside Debian (NodeSource's) carries its
+# own npm, which Debian's npm package would clash with.
+BROWSER_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver xvfb xdotool nodejs python3)
 command -v npm >/dev/null || BROWSER_TEST_PACKAGES+=(npm)
 # Packages that cross-building the Windows program and running its tests under Wine need besides:
 # GoogleTest's sources, and the fonts and X libraries Wine only recommends.
@@ -29,6 +30,9 @@ WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wi
 WEB_PACKAGES=(emscripten nodejs googletest brotli python3)
 # The benchmark's peers besides: OpenCV, which the program itself never uses.
 BENCH_PACKAGES=(libopencv-dev)
+# The web benchmark's besides: nginx with the Brotli module, to run Lighthouse against the site as
+# docs/nginx.conf serves it.
+BENCH_WEB_PACKAGES=(nginx libnginx-mod-http-brotli-static)
 # Packages that fuzzing needs besides: clang with its libFuzzer runtime, and Qt's headers for the
 # Qt face's appearance code that the program's fuzz target runs. The unversioned runtime package
 # follows the release's default clang, whichever that is.

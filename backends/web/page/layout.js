@@ -13,17 +13,43 @@ mergeInto(LibraryManager.library, {
     // The least tap target, and the least caption, in CSS pixels.
     buttonSize: 44,
     captionPixels: 16,
+    // Taken off a picture's room before its scale is worked out, so that rounding in the device
+    // pixel ratio cannot push its edge one device pixel past the room.
+    slack: 1e-3,
 
-    // The viewport less the safe areas of a phone's notch and corners, which the body's
-    // padding holds.
+    // The layout is worked out in whole device pixels, so that every edge the browser draws lies
+    // where the layout put it: CSS lengths in between would be rounded by the browser, one way
+    // or the other.
+    ratio: function () {
+      return window.devicePixelRatio || 1;
+    },
+
+    // Device pixels that hold at least `css` CSS pixels.
+    atLeast: function (css) {
+      return Math.ceil(css * MirrorGrayLayout.ratio() - 1e-6);
+    },
+
+    // The viewport less the safe areas of a phone's notch and corners, which the body's padding
+    // holds, in device pixels. The root's client size is rounded to whole CSS pixels, up as
+    // often as down (a viewport of 226.86 CSS px at 175 % reads 227), and a page that large
+    // would scroll: rounded down to whole device pixels it is the viewport's own.
     room: function () {
       var style = getComputedStyle(document.body);
-      var left = parseFloat(style.paddingLeft) || 0;
-      var top = parseFloat(style.paddingTop) || 0;
+      var padding = function (side) {
+        return MirrorGrayLayout.atLeast(parseFloat(style['padding' + side]) || 0);
+      };
       var root = document.documentElement;
+      var width = root.clientWidth;
+      var height = root.clientHeight;
+      var ratio = MirrorGrayLayout.ratio();
+      var left = padding('Left');
+      var top = padding('Top');
+      var right = padding('Right');
+      // Whole device pixels, but the middle as it is, for a form centred in it.
       return { left: left, top: top,
-               width: root.clientWidth - left - (parseFloat(style.paddingRight) || 0),
-               height: root.clientHeight - top - (parseFloat(style.paddingBottom) || 0) };
+               width: Math.floor(width * ratio + 0.01) - left - right,
+               height: Math.floor(height * ratio + 0.01) - top - padding('Bottom'),
+               middle: (left + width * ratio - right) / 2 };
     },
 
     controlsOf: function (form) {
@@ -38,7 +64,8 @@ mergeInto(LibraryManager.library, {
       return { canvases: canvases, buttons: buttons };
     },
 
-    // The widest caption of `buttons` at the caption size, with its padding and border.
+    // The widest caption of `buttons` at the caption size, with its padding and border, in
+    // device pixels.
     buttonWidth: function (form, buttons) {
       var widest = MirrorGrayLayout.buttonSize;
       var measure = document.createElement('canvas').getContext('2d');
@@ -46,18 +73,32 @@ mergeInto(LibraryManager.library, {
       buttons.forEach(function (button) {
         widest = Math.max(widest, Math.ceil(measure.measureText(button.textContent).width) + 8);
       });
-      return widest;
+      return MirrorGrayLayout.atLeast(widest);
+    },
+
+    // The largest scale at which `count` pictures whose lengths add up to `length` CSS pixels
+    // fit `room` device pixels, each rounded up to whole device pixels.
+    fitting: function (room, length, count) {
+      return (room - (count - 1) - MirrorGrayLayout.slack) / (length * MirrorGrayLayout.ratio());
+    },
+
+    // Device pixels that show `length` pixels of a picture at `scale`: the floor rule needs
+    // the product rounded up to show the last one.
+    shownLength: function (length, scale) {
+      return Math.ceil(length * (MirrorGrayLayout.ratio() * scale));
     },
 
     // The arrangements a viewport can have, each with the scale its pictures get: stacked or
     // side by side, with the buttons in a row below (or two rows) or in a column beside.
-    // `room` is what is left inside the margins.
+    // `room` is what is left inside the margins; lengths are in device pixels.
     arrangements: function (controls, buttonWidth, room) {
-      var gap = MirrorGrayLayout.gap;
-      var size = MirrorGrayLayout.buttonSize;
+      var gap = MirrorGrayLayout.atLeast(MirrorGrayLayout.gap);
+      var size = MirrorGrayLayout.atLeast(MirrorGrayLayout.buttonSize);
+      var fitting = MirrorGrayLayout.fitting;
       var pictures = controls.canvases.map(function (canvas) {
         return canvas.mirrorGrayBounds;
       });
+      var shown = pictures.length;
       var count = controls.buttons.length;
       var sum = function (index) {
         return pictures.reduce(function (total, bounds) { return total + bounds[index]; }, 0);
@@ -65,23 +106,26 @@ mergeInto(LibraryManager.library, {
       var most = function (index) {
         return pictures.reduce(function (total, bounds) { return Math.max(total, bounds[index]); }, 0);
       };
-      var between = Math.max(0, pictures.length - 1) * gap;
+      var between = Math.max(0, shown - 1) * gap;
       // As few rows as the width allows, evenly filled.
-      var fitting = Math.max(1, Math.min(count, Math.floor((room.width + gap) / (buttonWidth + gap))));
-      var rows = Math.ceil(count / fitting);
+      var inRow = Math.max(1, Math.min(count, Math.floor((room.width + gap) / (buttonWidth + gap))));
+      var rows = Math.ceil(count / inRow);
       var perRow = Math.ceil(count / rows);
       var rowsHeight = count ? rows * size + (rows - 1) * gap + gap : 0;
       var column = count ? buttonWidth + gap : 0;
       var columnFits = count * size + (count - 1) * gap <= room.height;
       var candidates = [
         { pictures: 'stacked', buttons: 'rows',
-          scale: Math.min(room.width / most(2), (room.height - rowsHeight - between) / sum(3)) },
+          scale: Math.min(fitting(room.width, most(2), 1),
+                          fitting(room.height - rowsHeight - between, sum(3), shown)) },
         { pictures: 'beside', buttons: 'rows',
-          scale: Math.min((room.width - between) / sum(2), (room.height - rowsHeight) / most(3)) },
+          scale: Math.min(fitting(room.width - between, sum(2), shown),
+                          fitting(room.height - rowsHeight, most(3), 1)) },
       ];
       if (columnFits) {
         candidates.push({ pictures: 'beside', buttons: 'column',
-          scale: Math.min((room.width - column - between) / sum(2), room.height / most(3)) });
+          scale: Math.min(fitting(room.width - column - between, sum(2), shown),
+                          fitting(room.height, most(3), 1)) });
       }
       return candidates.map(function (candidate) {
         candidate.scale = Math.max(0, Math.min(1, candidate.scale));
@@ -90,74 +134,88 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // The nearest device pixel's edge, in CSS pixels.
-    onDevicePixel: function (css) {
-      var ratio = window.devicePixelRatio;
-      return Math.round(css * ratio) / ratio;
+    // Puts `element` at `left`, `top` of its form at `width` x `height`, all in device pixels.
+    // CSS pixels of a whole number of device pixels keep every edge on one, so that a canvas is
+    // shown at its backing store's size, unscaled.
+    put: function (element, left, top, width, height) {
+      var ratio = MirrorGrayLayout.ratio();
+      MirrorGrayLayout.move(element, left, top);
+      element.style.width = width / ratio + 'px';
+      element.style.height = height / ratio + 'px';
     },
 
-    // Puts `element` at `left`, `top` of its form at `width` x `height` CSS pixels. A canvas
-    // starts on a device pixel and covers as many as its picture needs at the device ratio,
-    // rounded up: so the browser snaps none of its edges inwards, every source column and row
-    // is shown, and nothing scales the device pixels drawn in it.
-    put: function (element, form, left, top, width, height) {
-      if (element.localName === 'canvas') {
-        var ratio = window.devicePixelRatio;
-        var cover = function (css) {
-          return Math.ceil(css * ratio - 1e-4) / ratio;
-        };
-        left = MirrorGrayLayout.onDevicePixel(form.mirrorGrayLeft + left) - form.mirrorGrayLeft;
-        top = MirrorGrayLayout.onDevicePixel(form.mirrorGrayTop + top) - form.mirrorGrayTop;
-        width = cover(width);
-        height = cover(height);
-      }
-      element.style.left = left + 'px';
-      element.style.top = top + 'px';
-      element.style.width = width + 'px';
-      element.style.height = height + 'px';
+    move: function (element, left, top) {
+      var ratio = MirrorGrayLayout.ratio();
+      element.style.left = left / ratio + 'px';
+      element.style.top = top / ratio + 'px';
     },
 
-    placeForm: function (form, left, top, width, height) {
-      left = MirrorGrayLayout.onDevicePixel(left);
-      top = MirrorGrayLayout.onDevicePixel(top);
-      form.mirrorGrayLeft = left;
-      form.mirrorGrayTop = top;
-      form.style.left = left + 'px';
-      form.style.top = top + 'px';
-      form.style.width = width + 'px';
-      form.style.height = height + 'px';
+    // At `bounds`, in CSS pixels, as the window definition has them.
+    putAt: function (element, bounds) {
+      element.style.left = bounds[0] + 'px';
+      element.style.top = bounds[1] + 'px';
+      element.style.width = bounds[2] + 'px';
+      element.style.height = bounds[3] + 'px';
+    },
+
+    // A canvas at scale 1 from the device pixel nearest its corner: a whole number of them
+    // covers its picture, rounded up, so that every source column and row is shown.
+    putCanvas: function (canvas) {
+      var ratio = MirrorGrayLayout.ratio();
+      var bounds = canvas.mirrorGrayBounds;
+      MirrorGrayLayout.put(canvas, Math.round(bounds[0] * ratio), Math.round(bounds[1] * ratio),
+                           MirrorGrayLayout.shownLength(bounds[2], 1),
+                           MirrorGrayLayout.shownLength(bounds[3], 1));
     },
 
     // At its own size, centred in the width, the controls at their bounds.
     arrangeAsDefined: function (form, controls, room) {
       var bounds = form.mirrorGrayBounds;
-      var margin = MirrorGrayLayout.margin;
-      var left = room.left + Math.max(margin, Math.floor((room.width - bounds[2]) / 2));
-      MirrorGrayLayout.placeForm(form, left, room.top + margin, bounds[2], bounds[3]);
-      controls.canvases.concat(controls.buttons).forEach(function (element) {
-        var at = element.mirrorGrayBounds;
-        MirrorGrayLayout.put(element, form, at[0], at[1], at[2], at[3]);
+      var margin = MirrorGrayLayout.atLeast(MirrorGrayLayout.margin);
+      var left = Math.max(room.left + margin,
+                          Math.round(room.middle - bounds[2] * MirrorGrayLayout.ratio() / 2));
+      MirrorGrayLayout.move(form, left, room.top + margin);
+      form.style.width = bounds[2] + 'px';
+      form.style.height = bounds[3] + 'px';
+      controls.canvases.forEach(MirrorGrayLayout.putCanvas);
+      controls.buttons.forEach(function (button) {
+        MirrorGrayLayout.putAt(button, button.mirrorGrayBounds);
       });
       form.style.fontSize = (form.mirrorGrayFontPixels || 0) + 'px';
       return 1;
     },
 
-    // Laid out for the viewport: the form's block fills the room, the pictures and the buttons
-    // centred in it as the best arrangement has them.
-    arrangeForViewport: function (form, controls, room) {
-      var margin = MirrorGrayLayout.margin;
-      var gap = MirrorGrayLayout.gap;
-      var size = MirrorGrayLayout.buttonSize;
+    // The room inside the margins.
+    inside: function (room) {
+      var margin = MirrorGrayLayout.atLeast(MirrorGrayLayout.margin);
+      return { width: room.width - 2 * margin, height: room.height - 2 * margin };
+    },
+
+    // Of the arrangements, the one that shows the pictures largest in `room`.
+    best: function (form, controls, room) {
       var buttonWidth = MirrorGrayLayout.buttonWidth(form, controls.buttons);
-      var inner = { width: room.width - 2 * margin, height: room.height - 2 * margin };
+      var candidates = MirrorGrayLayout.arrangements(controls, buttonWidth, MirrorGrayLayout.inside(room));
       var best = null;
-      MirrorGrayLayout.arrangements(controls, buttonWidth, inner).forEach(function (candidate) {
+      candidates.forEach(function (candidate) {
         if (!best || candidate.scale > best.scale + 1e-9) best = candidate;
       });
+      return best;
+    },
+
+    // Laid out for the viewport: the form's block fills the room, the pictures and the buttons
+    // centred in it as the best arrangement has them. In device pixels throughout.
+    arrangeForViewport: function (form, controls, room) {
+      var margin = MirrorGrayLayout.atLeast(MirrorGrayLayout.margin);
+      var gap = MirrorGrayLayout.atLeast(MirrorGrayLayout.gap);
+      var size = MirrorGrayLayout.atLeast(MirrorGrayLayout.buttonSize);
+      var buttonWidth = MirrorGrayLayout.buttonWidth(form, controls.buttons);
+      var inner = MirrorGrayLayout.inside(room);
+      var best = MirrorGrayLayout.best(form, controls, room);
       var scale = best.scale;
-      MirrorGrayLayout.placeForm(form, room.left, room.top, room.width, room.height);
+      MirrorGrayLayout.put(form, room.left, room.top, room.width, room.height);
       var sizes = controls.canvases.map(function (canvas) {
-        return [canvas.mirrorGrayBounds[2] * scale, canvas.mirrorGrayBounds[3] * scale];
+        return [MirrorGrayLayout.shownLength(canvas.mirrorGrayBounds[2], scale),
+                MirrorGrayLayout.shownLength(canvas.mirrorGrayBounds[3], scale)];
       });
       var stacked = best.pictures === 'stacked';
       var picturesWidth = 0;
@@ -185,34 +243,43 @@ mergeInto(LibraryManager.library, {
       var top = margin + Math.max(0, Math.floor((inner.height - totalHeight) / 2));
       var x = left + Math.floor((inColumn ? 0 : totalWidth - picturesWidth) / 2);
       var y = top;
-      // Each picture's corner on a whole CSS pixel, so that it falls on a device pixel where it can.
       controls.canvases.forEach(function (canvas, i) {
-        MirrorGrayLayout.put(canvas, form, x, y, sizes[i][0], sizes[i][1]);
-        if (stacked) y += Math.ceil(sizes[i][1]) + gap;
-        else x += Math.ceil(sizes[i][0]) + gap;
+        MirrorGrayLayout.put(canvas, x, y, sizes[i][0], sizes[i][1]);
+        if (stacked) y += sizes[i][1] + gap;
+        else x += sizes[i][0] + gap;
       });
-      var buttonsLeft = Math.round(inColumn ? left + picturesWidth + gap
-                                            : left + (totalWidth - buttonsWidth) / 2);
+      var buttonsLeft = inColumn ? left + picturesWidth + gap
+                                 : left + Math.floor((totalWidth - buttonsWidth) / 2);
       var buttonsTop = inColumn ? top : top + picturesHeight + gap;
       controls.buttons.forEach(function (button, i) {
-        MirrorGrayLayout.put(button, form, buttonsLeft + (i % perRow) * (width + gap),
+        MirrorGrayLayout.put(button, buttonsLeft + (i % perRow) * (width + gap),
                              buttonsTop + Math.floor(i / perRow) * (size + gap), width, size);
       });
       form.style.fontSize = '';
       return scale;
     },
 
+    // The form at its own size only with its margins all round; a viewport with less room, even
+    // one that holds the bare form, gets the layout for the viewport.
     fitsAsDefined: function (form, room) {
       var bounds = form.mirrorGrayBounds;
-      var margin = MirrorGrayLayout.margin;
-      return bounds[2] + 2 * margin <= room.width && bounds[3] + 2 * margin <= room.height;
+      var margins = 2 * MirrorGrayLayout.atLeast(MirrorGrayLayout.margin);
+      return MirrorGrayLayout.atLeast(bounds[2]) + margins <= room.width &&
+             MirrorGrayLayout.atLeast(bounds[3]) + margins <= room.height;
     },
 
     // Every form and its controls where the viewport has room for them. Draws nothing.
     arrange: function () {
+      var forms = MirrorGrayElements.forms.filter(function (form) {
+        return form.mirrorGrayBounds;
+      });
+      // Out of the way first: where the viewport has shrunk, the last layout overflows it, and
+      // the scrollbars that brings would take room from this one, and stay unneeded after it.
+      forms.forEach(function (form) {
+        MirrorGrayLayout.putAt(form, [0, 0, 0, 0]);
+      });
       var room = MirrorGrayLayout.room();
-      MirrorGrayElements.forms.forEach(function (form) {
-        if (!form.mirrorGrayBounds) return;
+      forms.forEach(function (form) {
         var controls = MirrorGrayLayout.controlsOf(form);
         var asDefined = MirrorGrayLayout.fitsAsDefined(form, room);
         form.dataset.layout = asDefined ? 'defined' : 'viewport';
@@ -246,7 +313,7 @@ mergeInto(LibraryManager.library, {
 
     // Device pixels to a pixel of a picture.
     deviceRatio: function () {
-      return window.devicePixelRatio * MirrorGrayLayout.scale;
+      return MirrorGrayLayout.ratio() * MirrorGrayLayout.scale;
     },
   },
 

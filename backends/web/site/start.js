@@ -64,10 +64,11 @@
       'computer (it has WebAssembly without SIMD). ' + BROWSERS);
     return;
   }
-  // A valid module that still does not compile is one that the page's policies refuse: the
-  // page's own allows WebAssembly, so it is a policy that the server sends besides.
+  // A valid module that still does not compile, or (as WebKit refuses it) start, is one that the
+  // page's policies refuse: the page's own allows WebAssembly, so it is a policy that the server
+  // sends besides.
   try {
-    new WebAssembly.Module(simdModule);
+    new WebAssembly.Instance(new WebAssembly.Module(simdModule));
   } catch (error) {
     cannotRun('The web server sends a Content-Security-Policy that refuses WebAssembly, so ' +
       'mirror-gray cannot run from it. The server\'s policy must allow \'wasm-unsafe-eval\' in ' +

@@ -9,7 +9,7 @@
 // Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE [--browser NAME]... [--scenario NAME]...
 //                    [--clicks N] [--screenshot PNG] [--screenshots FOLDER]
 // Without --browser, every browser; without --scenario, every scenario. --browser none runs
-// what needs no browser (the server's answers). PRINT_PROGRAM_TABLE prints the window's table as
+// the part of a scenario that needs no browser, where it has one (the server's answers). PRINT_PROGRAM_TABLE prints the window's table as
 // JSON (a .js one runs under this node). --clicks N adds a run of N clicks in Chromium for the
 // memory; --screenshot saves the page in Chromium at ratio 1 after a click on the half turn;
 // --screenshots saves each viewport of the table after its presses, light and dark.
@@ -18,7 +18,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { Failure, TooOld } from './harness/check.mjs';
+import { Cannot, check, Failure, TooOld } from './harness/check.mjs';
 import { launch } from './harness/browser.mjs';
 import { programTable, windowAfter } from './harness/expected.mjs';
 import { desktopViewport } from './harness/program.mjs';
@@ -27,7 +27,7 @@ import { serve } from './harness/server.mjs';
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const SCENARIOS = fs.readdirSync(path.join(HERE, 'scenarios')).filter((name) => name.endsWith('.mjs'))
   .map((name) => path.basename(name, '.mjs')).sort();
-const BROWSERS = ['chromium', 'firefox'];
+const BROWSERS = ['chromium', 'firefox', 'webkit'];
 
 function parseArguments(argv) {
   const positional = [];
@@ -57,13 +57,16 @@ const seconds = () => ((performance.now() - started) / 1000).toFixed(1);
 function programOf(printer) {
   const table = programTable(printer);
   const picture = windowAfter(printer, []).picture;
+  for (const button of table.buttons) {
+    check(windowAfter(printer, [button.name]).result, `no expected pixels after a press on ${button.name}`);
+  }
   return { table, picture, windowAfter: (presses) => windowAfter(printer, presses) };
 }
 
 // One scenario in one browser (or none): every case that fails is reported with both names.
 async function runScenario(name, browserName, shared, failures) {
   const where = browserName === 'none' ? name : `${browserName} ${name}`;
-  const { default: scenario } = await import(`./scenarios/${name}.mjs`);
+  const { default: scenario, withoutBrowser = false } = await import(`./scenarios/${name}.mjs`);
   const browser = browserName === 'none' ? null : launch(browserName);
   const t = {
     ...shared,
@@ -77,6 +80,10 @@ async function runScenario(name, browserName, shared, failures) {
         console.log(`ok ${where}: ${what} (${seconds()} s in)`);
       } catch (error) {
         if (error instanceof TooOld) throw error;
+        if (error instanceof Cannot) {
+          console.log(`${where}: ${what}: ${error.message}`);
+          return;
+        }
         const message = error instanceof Failure ? error.message : error.stack;
         failures.push(`${where}: ${what}: ${message}`);
         console.log(`FAILED ${where}: ${what}: ${message}`);
@@ -84,7 +91,7 @@ async function runScenario(name, browserName, shared, failures) {
     },
   };
   try {
-    if (browser === null && name !== 'server') return;
+    if (browser === null && !withoutBrowser) return;
     await scenario(t);
   } catch (error) {
     if (!(error instanceof TooOld)) {
@@ -106,15 +113,17 @@ async function main(args) {
     options: args,
     figures: [],
   };
-  shared.servers = { site: await serve(args.site), siteTest: await serve(args.siteTest) };
+  shared.servers = {};
   const failures = [];
   try {
+    shared.servers.site = await serve(args.site);
+    shared.servers.siteTest = await serve(args.siteTest);
     for (const browserName of args.browsers) {
       for (const name of args.scenarios) await runScenario(name, browserName, shared, failures);
     }
   } finally {
-    await shared.servers.site.close();
-    await shared.servers.siteTest.close();
+    await shared.servers.site?.close();
+    await shared.servers.siteTest?.close();
   }
   for (const figure of shared.figures) console.log(`figure ${figure}`);
   return failures;
@@ -122,14 +131,16 @@ async function main(args) {
 
 const args = parseArguments(process.argv.slice(2));
 if (!args) {
-  console.error('Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE [--browser chromium|firefox|none]... ' +
+  console.error('Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE [--browser chromium|firefox|webkit|none]... ' +
                 `[--scenario ${SCENARIOS.join('|')}]... [--clicks N] [--screenshot PNG] [--screenshots FOLDER]`);
   process.exit(2);
 }
-const failures = await main(args);
+const failures = await main(args).catch((error) => [error instanceof Failure ? error.message : error.stack]);
 if (failures.length === 0) {
   console.log(`passed in ${seconds()} s`);
 } else {
   console.error(`FAILED ${failures.length} in ${seconds()} s:\n${failures.map((line) => `  ${line}`).join('\n')}`);
   process.exitCode = 1;
 }
+// Whatever a failed case left running (a server, a browser) does not keep the run from ending.
+setTimeout(() => process.exit(), 5000).unref();

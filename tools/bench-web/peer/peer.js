@@ -5,13 +5,13 @@
 
 (function () {
   var ratio = window.devicePixelRatio;
-  var picture = document.getElementById('Image1');
-  var result = document.getElementById('Image2');
+  var picture = document.querySelector('canvas[data-shows="picture"]');
+  var result = document.querySelector('canvas[data-shows="result"]');
   var image = new Image();
 
   function fit(canvas) {
-    canvas.width = Math.round(336 * ratio);
-    canvas.height = Math.round(391 * ratio);
+    canvas.width = Math.round(canvas.clientWidth * ratio);
+    canvas.height = Math.round(canvas.clientHeight * ratio);
     var context = canvas.getContext('2d');
     context.imageSmoothingEnabled = false;
     return context;
@@ -34,16 +34,16 @@
     context.putImageData(pixels, 0, 0);
   }
 
-  var presses = {
-    Button1: function () { mirrored(-1, 1); },
-    Button2: function () { mirrored(1, -1); },
-    Button3: function () { mirrored(-1, -1); },
-    Button4: gray,
+  var transforms = {
+    MirrorLeftRight: function () { mirrored(-1, 1); },
+    MirrorTopBottom: function () { mirrored(1, -1); },
+    MirrorDiagonal: function () { mirrored(-1, -1); },
+    ConvertToGray: gray,
   };
   image.onload = function () {
     fit(picture).drawImage(image, 0, 0, picture.width, picture.height);
-    Object.keys(presses).forEach(function (id) {
-      document.getElementById(id).addEventListener('click', presses[id]);
+    document.querySelectorAll('button[data-transform]').forEach(function (button) {
+      button.addEventListener('click', transforms[button.dataset.transform]);
     });
   };
   image.src = 'picture.png';

@@ -9,9 +9,13 @@ import puppeteer from 'puppeteer-core';
 
 import { check, Failure, TooOld } from './check.mjs';
 import { decodePng } from './png.mjs';
+import { launchWebKit } from './webkit.mjs';
+
+// The network presets of Chromium's DevTools, for the benchmark.
+export { PredefinedNetworkConditions } from 'puppeteer-core';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
-export const PUPPETEER_VERSION = JSON.parse(fs.readFileSync(path.join(HERE, '..', 'package.json'), 'utf8'))
+const PUPPETEER_VERSION = JSON.parse(fs.readFileSync(path.join(HERE, '..', 'package.json'), 'utf8'))
   .dependencies['puppeteer-core'];
 const PROGRAMS = { chromium: 'chromium', firefox: 'firefox-esr' };
 
@@ -30,12 +34,21 @@ export function onPath(program) {
 }
 
 // One headless browser in a profile of its own. `args` go to Chromium's command line, `prefs`
-// into Firefox's preferences; `gpu` lets Chromium use one where the machine has it.
-export async function start(name, { args = [], prefs = {}, gpu = false, protocolTimeout = 30000 } = {}) {
+// into Firefox's preferences; `gpu` lets Chromium use one where the machine has it. `zoom` is
+// Chromium's default zoom, as Ctrl + plus and minus set it in the profile, and `scrollbars`
+// shows the scrollbars that headless Chromium hides, taking their room as in a window.
+export async function start(name, { args = [], prefs = {}, gpu = false, protocolTimeout = 30000, zoom = 1,
+                                    scrollbars = false } = {}) {
   const executablePath = onPath(PROGRAMS[name]);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `mirror-gray-${name}-`));
   const options = { headless: true, executablePath, userDataDir: profile, protocolTimeout };
   if (name === 'chromium') {
+    if (zoom !== 1) {
+      fs.mkdirSync(path.join(profile, 'Default'));
+      fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify(
+        { partition: { default_zoom_level: { x: Math.log(zoom) / Math.log(1.2) } } }));
+    }
+    if (scrollbars) options.ignoreDefaultArgs = ['--hide-scrollbars'];
     options.args = [...(gpu ? [] : ['--disable-gpu']), '--enable-unsafe-swiftshader', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync', ...args];
     // Chromium's sandbox refuses to start as root; as any other user it stays on.
@@ -54,13 +67,15 @@ export async function start(name, { args = [], prefs = {}, gpu = false, protocol
   };
 }
 
-// A browser by name, at any device pixel ratio. Chromium emulates a ratio by scaling what it laid
-// out in CSS pixels, which puts a canvas between device pixels where a screen of that ratio or a
-// zoom would not; so each ratio is a Chromium of its own, started at that scale factor as on
-// such a screen. Firefox sets the ratio of its page as a screen would; `dark` starts it in the
-// dark scheme, which its driver cannot switch to. `args` go to Chromium's command line besides,
-// `prefs` into Firefox's preferences.
-export function launch(name, { dark = false, args = [], prefs: more = {} } = {}) {
+// A browser by name (WebKit through harness/webkit.mjs), at any device pixel ratio. Chromium
+// emulates a ratio by scaling what it laid out in CSS pixels, which puts a canvas between device
+// pixels where a screen of that ratio or a zoom would not; so each ratio is a Chromium of its own,
+// started at that scale factor as on such a screen. Firefox sets the ratio of its page as a screen
+// would; `dark` starts it in the dark scheme, which its driver cannot switch to. `args` go to
+// Chromium's command line besides, `prefs` into Firefox's preferences; `zoom` and `scrollbars` are
+// Chromium's, as start takes them.
+export function launch(name, { dark = false, args = [], prefs: more = {}, zoom = 1, scrollbars = false } = {}) {
+  if (name === 'webkit') return launchWebKit({ dark });
   const started = new Map();
   const prefs = { ...(dark ? { 'layout.css.prefers-color-scheme.content-override': 0 } : {}), ...more };
   const keyOf = (ratio) => (name === 'chromium' ? ratio : 'any');
@@ -69,16 +84,17 @@ export function launch(name, { dark = false, args = [], prefs: more = {} } = {})
     if (!started.has(key)) {
       // A small window: at the largest factors a default one is a surface its screenshots hang on.
       started.set(key, start(name, name === 'chromium'
-        ? { args: [`--force-device-scale-factor=${ratio}`, '--window-size=400,300', ...args] } : { prefs }));
+        ? { args: [`--force-device-scale-factor=${ratio}`, '--window-size=400,300', ...args], zoom, scrollbars }
+        : { prefs }));
     }
     return started.get(key);
   };
-  const browser = {
+  return {
     name,
     scheme: dark ? 'dark' : 'light',
     // What the browser's driver can do besides loading, clicking and screenshots.
     can: { touch: name === 'chromium', offline: name === 'chromium', media: name === 'chromium',
-           heap: name === 'chromium', newDocument: true, requests: true },
+           heap: name === 'chromium', requests: true },
     at,
     // The viewport as the browser takes it: Chromium keeps the ratio it was started at.
     viewport: (viewport) => (name === 'chromium' ? { ...viewport, deviceScaleFactor: 0 } : viewport),
@@ -101,13 +117,12 @@ export function launch(name, { dark = false, args = [], prefs: more = {} } = {})
       return { page, close: () => context.close() };
     },
   };
-  return browser;
 }
 
 // Installed in every page before its own scripts: counts the results drawn and the clicks, and
 // keeps the times of the latest `capacity` of each in arrays made once, so that watching takes
 // no memory that grows with the presses.
-export function watchPage(capacity, mark) {
+function watchPage(capacity, mark) {
   const watch = { results: 0, clicks: 0, resultTimes: new Float64Array(capacity),
                   clickTimes: new Float64Array(capacity) };
   window.mirrorGrayWatch = watch;
@@ -125,7 +140,7 @@ export function watchPage(capacity, mark) {
 }
 
 export const PICTURE_SHOWN = 'mirror-gray:picture-shown';
-export const RESULT_SHOWN = 'mirror-gray:result-shown';
+const RESULT_SHOWN = 'mirror-gray:result-shown';
 
 export async function setViewport(browser, page, viewport) {
   try {
@@ -152,13 +167,22 @@ export async function openPage(browser, viewport, capacity = 64) {
   page.on('response', (response) => {
     if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
   });
-  await page.evaluateOnNewDocument(watchPage, capacity, RESULT_SHOWN);
-  await setViewport(browser, page, viewport);
+  try {
+    await page.evaluateOnNewDocument(watchPage, capacity, RESULT_SHOWN);
+    await setViewport(browser, page, viewport);
+  } catch (error) {
+    await close();
+    throw error;
+  }
   return {
     page,
     browser,
     errors,
-    checkNoErrors: () => check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`),
+    // What a driver without the console's events catches in the page itself comes besides.
+    checkNoErrors: async () => {
+      const all = [...errors, ...(page.errorsCaught ? await page.errorsCaught() : [])];
+      check(all.length === 0, `the page reported errors: ${all.join('; ')}`);
+    },
     // Each of the site's files, the icons too, fetched once by a visit (not counting what a
     // service worker fetches for itself).
     checkFetchedOnce: () => {
@@ -167,6 +191,13 @@ export async function openPage(browser, viewport, capacity = 64) {
     },
     close,
   };
+}
+
+// Runs a script's text in the page, whose policy refuses eval to the page's own scripts but not
+// to the driver's.
+export async function runScript(page, source) {
+  if (page.runScript) await page.runScript(source);
+  else await page.evaluate((text) => { (0, eval)(text); }, source);
 }
 
 export async function screen(page) {

@@ -10,6 +10,9 @@ export function check(condition, message) {
 // scenario is skipped.
 export class TooOld extends Error {}
 
+// What a browser or its driver cannot do, which a scenario then says in one line and goes on.
+export class Cannot extends Error {}
+
 export const WAIT_MS = 10000;
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

@@ -3,6 +3,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { runScript } from './browser.mjs';
 import { check } from './check.mjs';
 
 // The least tap target and caption, in CSS px, that a phone's layout must give the buttons.
@@ -19,20 +20,20 @@ const LAYOUT_SCRIPT = fs.readFileSync(path.join(path.dirname(fileURLToPath(impor
 // The scale the page's own layout rule gives the pictures in this viewport, for the table's
 // pictures and the page's buttons: the least a viewport's layout may show them at.
 async function scaleByTheRule(page, table) {
-  return page.evaluate((script, bounds, ids) => {
-    const rule = new Function(`var MirrorGrayLayout;
-      var LibraryManager = { library: {} };
-      function mergeInto(library, entries) { MirrorGrayLayout = entries.$MirrorGrayLayout; }
-      ${script}
-      return MirrorGrayLayout;`)();
+  await runScript(page, `window.mirrorGrayLayoutRule = (function () {
+    var MirrorGrayLayout;
+    var LibraryManager = { library: {} };
+    function mergeInto(library, entries) { MirrorGrayLayout = entries.$MirrorGrayLayout; }
+    ${LAYOUT_SCRIPT}
+    return MirrorGrayLayout;
+  })();`);
+  return page.evaluate((bounds, ids) => {
+    const rule = window.mirrorGrayLayoutRule;
     const form = document.getElementById('Form1');
     const buttons = ids.map((id) => document.getElementById(id));
     const controls = { canvases: bounds.map((b) => ({ mirrorGrayBounds: b })), buttons };
-    const room = rule.room();
-    const inner = { width: room.width - 2 * rule.margin, height: room.height - 2 * rule.margin };
-    return Math.max(...rule.arrangements(controls, rule.buttonWidth(form, buttons), inner)
-      .map((candidate) => candidate.scale));
-  }, LAYOUT_SCRIPT, [table.picture.bounds, table.result.bounds], table.buttons.map((b) => b.name));
+    return rule.best(form, controls, rule.room()).scale;
+  }, [table.picture.bounds, table.result.bounds], table.buttons.map((b) => b.name));
 }
 
 // Where the form fits at its own size: the controls where the table puts them relative to the

@@ -262,11 +262,13 @@ export async function focusOf(page) {
 // next to them.
 export const NON_TEXT_CONTRAST = 3;
 
-// WCAG's contrast of two CSS colours given as rgb() or rgba().
+// WCAG's contrast of two CSS colours given as rgb() or rgba(), or as color(srgb ...), as a
+// browser gives a mixed one (a pressed button's face).
 export function contrastOf(one, two) {
   const luminance = (colour) => {
+    const scale = colour.startsWith('color(') ? 1 : 255;
     const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map(Number).map((value) => {
-      const c = value / 255;
+      const c = value / scale;
       return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
     });
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;

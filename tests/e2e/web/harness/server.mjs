@@ -1,11 +1,11 @@
 // The one static server, tools/serve.py, in a process of its own on a free port of the loopback.
-import { spawn } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { Failure } from './check.mjs';
+import { child } from './processes.mjs';
 
-export const SERVE_SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..', '..',
+const SERVE_SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..', '..',
   'tools', 'serve.py');
 
 // `folder` as tools/serve.py serves it: `cacheFor` seconds lets the browser keep each answer
@@ -16,26 +16,16 @@ export function serve(folder, { cacheFor = null, missing = null, headers = {} } 
   if (cacheFor !== null) args.push('--cache-for', String(cacheFor));
   if (missing !== null) args.push('--missing', missing);
   for (const [name, value] of Object.entries(headers)) args.push('--header', `${name}: ${value}`);
-  // Its log of requests goes nowhere once it listens; before, it says why it could not start.
-  const child = spawn('python3', args, { stdio: ['ignore', 'pipe', 'pipe'] });
-  let complaint = '';
-  const listen = (chunk) => { complaint += chunk; };
-  child.stderr.on('data', listen);
-  const ended = new Promise((resolve) => child.on('exit', resolve));
+  // Its log of requests goes nowhere; before it listens, its complaint says why it could not.
+  const server = child('python3', args, { stdio: ['ignore', 'pipe', 'pipe'] });
   return new Promise((resolve, reject) => {
     let said = '';
-    child.stdout.on('data', (chunk) => {
+    server.started.stdout.on('data', (chunk) => {
       said += chunk;
       const url = /http:\/\/127\.0\.0\.1:\d+\//.exec(said);
-      if (url) {
-        child.stderr.off('data', listen);
-        child.stderr.resume();
-        resolve({ url: url[0], close: async () => {
-          if (child.exitCode === null && child.signalCode === null) child.kill();
-          await ended;
-        } });
-      }
+      if (url) resolve({ url: url[0], close: server.stop });
     });
-    child.on('exit', (code) => reject(new Failure(`tools/serve.py ended (${code}) before it listened: ${complaint.trim()}`)));
+    server.started.on('exit', (code) => reject(
+      new Failure(`tools/serve.py ended (${code}) before it listened: ${server.said().trim()}`)));
   });
 }

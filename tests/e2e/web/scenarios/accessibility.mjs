@@ -1,28 +1,31 @@
 // At each viewport of the table: axe-core's WCAG 2.2 A and AA rules before and after the
 // presses, the buttons' borders and the focus ring by their contrast, in the light scheme and
-// the dark (Chromium emulates it, Firefox is started in it), and in Chromium forced colours.
+// the dark (Chromium emulates it, Firefox and WebKit are started in it), and in Chromium forced
+// colours.
 // --screenshots saves each viewport in the dark scheme.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
-import { check, Failure, sleep } from '../harness/check.mjs';
-import { launch, mediaOf, openPage, screen, setViewport } from '../harness/browser.mjs';
+import { Cannot, check, Failure, sleep } from '../harness/check.mjs';
+import { mediaOf, openPage, runScript, screen, setViewport } from '../harness/browser.mjs';
 import { checkPresses, checkRing, clickOn, contrastOf, differenceAt, focusOf, geometryOf, layoutOf,
   NON_TEXT_CONTRAST, openProgram, waitForImage } from '../harness/program.mjs';
 import { openView, VIEWS } from '../harness/views.mjs';
 
 const AXE_SOURCE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
+// WCAG's least contrast of text.
+const TEXT_CONTRAST = 4.5;
 
 // axe-core's WCAG 2.2 A and AA rules on the page as it is; each violation as one line.
 async function checkAxe(page, what) {
-  const violations = await page.evaluate(async (source, tags) => {
-    if (!window.axe) (0, eval)(source);
+  if (!(await page.evaluate(() => window.axe !== undefined))) await runScript(page, AXE_SOURCE);
+  const violations = await page.evaluate(async (tags) => {
     const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
     return results.violations.map((rule) =>
       `${rule.id} (${rule.help}) at ${rule.nodes.map((node) => node.target.join(' ')).join(', ')}`);
-  }, AXE_SOURCE, AXE_TAGS);
+  }, AXE_TAGS);
   check(violations.length === 0, `axe-core ${what}: ${violations.join('; ')}`);
 }
 
@@ -61,6 +64,27 @@ async function checkForcedColours(page, table) {
     'not of the system');
 }
 
+// The form is in the system's button colours, which a browser may pair badly in a scheme (as
+// WebKitGTK 2.50 does in the dark one): then the page's contrast is the browser's, not checked.
+async function checkSystemColours(page, what) {
+  const { text, face } = await page.evaluate(() => {
+    const probe = document.createElement('div');
+    document.body.appendChild(probe);
+    const colourOf = (name) => {
+      probe.style.color = name;
+      return getComputedStyle(probe).color;
+    };
+    const colours = { text: colourOf('ButtonText'), face: colourOf('ButtonFace') };
+    probe.remove();
+    return colours;
+  });
+  const contrast = contrastOf(text, face);
+  if (contrast < TEXT_CONTRAST) {
+    throw new Cannot(`${what}: the browser's own ButtonText ${text} on its ButtonFace ${face} has a contrast ` +
+                     `of ${contrast.toFixed(2)}; the page's colours, which are these, are not checked`);
+  }
+}
+
 // Tab from the first button shows the ring on the second.
 async function checkRingByKeyboard(page, table, what) {
   await page.evaluate((id) => document.getElementById(id).focus(), table.buttons[0].name);
@@ -77,6 +101,7 @@ async function viewRun(t, browser, view) {
     const what = `${view.name} at ${view.width} x ${view.height} in the ${browser.scheme} scheme`;
     check(await page.evaluate((scheme) => matchMedia(`(prefers-color-scheme: ${scheme})`).matches, browser.scheme),
       `${what}: the page is not in that scheme`);
+    await checkSystemColours(page, what);
     await checkAxe(page, `${what} before a press`);
     await checkPresses(session, program, geometry, press);
     await checkAxe(page, `${what} after a press`);
@@ -106,7 +131,7 @@ async function viewRun(t, browser, view) {
     if (browser.scheme === 'dark' && t.options.screenshots) {
       await page.screenshot({ path: path.join(t.options.screenshots, `${browser.name}-${view.name}-dark.png`) });
     }
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }
@@ -133,7 +158,8 @@ const announcements = (page) => page.evaluate(() => [...window.mirrorGraySaid]);
 // The live region as the browser hands it to a screen reader: polite, neither hidden from it nor
 // out of the accessibility tree, and saying `said`. Chromium's own tree gives how it is exposed;
 // elsewhere the page's markup and style.
-async function checkLiveRegion(page, said) {
+async function checkLiveRegion(session, said) {
+  const { page } = session;
   const region = await page.evaluate(() => {
     const element = document.getElementById('announcement');
     const style = getComputedStyle(element);
@@ -146,7 +172,7 @@ async function checkLiveRegion(page, said) {
     `the announcement's region is aria-live="${region.live}" with role ${region.role}, not a polite region`);
   check(!region.hidden, 'the announcement\'s region is hidden from screen readers');
   check(region.text === said, `the announcement's region says "${region.text}", not "${said}"`);
-  if (page.browser().protocol !== 'cdp') return;
+  if (session.browser.name !== 'chromium') return;
   const client = await page.createCDPSession();
   try {
     const { root } = await client.send('DOM.getDocument', { depth: 0 });
@@ -176,8 +202,8 @@ async function pressedTwice(t) {
     const heard = await announcements(page);
     check(heard.length === 2 && heard.every((words) => words === said),
       `two presses of ${button.name} said ${JSON.stringify(heard)}, not "${said}" twice`);
-    await checkLiveRegion(page, said);
-    session.checkNoErrors();
+    await checkLiveRegion(session, said);
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }
@@ -223,7 +249,7 @@ async function resizedAfterPress(t) {
     await sleep(500);
     const heard = await announcements(page);
     check(heard.length === 1, `a press and a resize said ${JSON.stringify(heard)}, not "${said}" once`);
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }
@@ -234,12 +260,9 @@ export default async function accessibility(t) {
   await t.step("a resize after a press keeps the result's name", () => resizedAfterPress(t));
   for (const view of VIEWS) await t.step(`${view.name} in the light scheme`, () => viewRun(t, t.browser, view));
   if (t.browser.can.media) return;
-  if (t.browser.name !== 'firefox') {
-    t.cannot(`${t.browser.name}'s driver can put the page in neither the dark scheme nor forced colours`);
-    return;
-  }
-  // Firefox's driver cannot switch the scheme: a Firefox started in the dark one.
-  const dark = launch('firefox', { dark: true });
+  t.cannot(`${t.browser.name}'s driver cannot emulate forced colours`);
+  // Nor can it switch the scheme: a browser started in the dark one.
+  const dark = t.launch({ dark: true });
   try {
     for (const view of VIEWS.filter((v) => v.dark)) {
       await t.step(`${view.name} in the dark scheme`, () => viewRun(t, dark, view));

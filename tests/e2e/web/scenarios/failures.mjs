@@ -5,7 +5,7 @@
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { check, sleep, WAIT_MS } from '../harness/check.mjs';
+import { Cannot, check, sleep, WAIT_MS } from '../harness/check.mjs';
 import { openPage, screen } from '../harness/browser.mjs';
 import { pixelAt } from '../harness/png.mjs';
 import { centre, clickOn, checkPresses, focusOf, openProgram, waitForProgram } from '../harness/program.mjs';
@@ -36,7 +36,7 @@ const FAILURES = [
   // Firefox lets a page opened as a file load the files beside it.
   { name: 'the page opened as a file', file: true,
     says: /Opened as a file.*serve its folder from a web server.*\.\/serve.*any static web server/,
-    browsers: { chromium: {}, firefox: { runs: true } } },
+    browsers: { chromium: {}, firefox: { runs: true }, webkit: {} } },
 ];
 
 async function failingHandler(t) {
@@ -70,7 +70,7 @@ async function failingHandler(t) {
     check(back.id === first.name, `after the dialog the focus is on "${back.id}", not ${first.name}`);
     await checkPresses(session, program, geometry, clickOn(session, geometry, program.table), [second]);
     // The page reports the failure in its dialog; nothing else may complain.
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }
@@ -125,7 +125,7 @@ async function twoMessages(t) {
     check(!(await page.evaluate(() => document.getElementById('message').open)),
       'the dialog is open after OK on both messages');
     await checkPresses(session, program, geometry, clickOn(session, geometry, table), [third]);
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }
@@ -162,7 +162,7 @@ async function unfocusingClick(t) {
     const back = await focusOf(page);
     check(back.id === second.name, `after the dialog the focus is on "${back.id}", not ${second.name}, ` +
       `which was pressed while ${first.name} kept the focus`);
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }
@@ -206,6 +206,9 @@ async function secondReason(t) {
     const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
     try {
       const { page } = session;
+      if (typeof page.setRequestInterception !== 'function') {
+        throw new Cannot(`${t.browser.name}'s driver cannot hold the page's requests`);
+      }
       const script = second.server.missing;
       const held = [];
       let refused = 0;

@@ -48,15 +48,24 @@ async function checkQuietKeys(t, program) {
   try {
     const { page } = session;
     await openProgram(session, t.servers.site.url, program);
+    await page.evaluate(() => {
+      window.mirrorGrayKeysSeen = [];
+      document.addEventListener('keydown', (event) => window.mirrorGrayKeysSeen.push(event.key), true);
+    });
     for (const key of QUIET_KEYS) {
       await page.keyboard.press(key);
+      const seen = await page.evaluate(() => window.mirrorGrayKeysSeen.splice(0).join('+'));
+      if (seen !== key) {
+        t.cannot(`${t.browser.name}'s driver sends ${seen || 'no key'} for ${key} alone: the keys after it untried`);
+        break;
+      }
       const focus = await focusOf(page);
       check(focus.id === first.name, `${key} alone moved the focus to "${focus.id}"`);
       checkRing(focus, false, `after ${key} alone`);
     }
     await page.keyboard.press('Tab');
     checkRing(await focusOf(page), true, `Tab after ${QUIET_KEYS.join(', ')}`);
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }

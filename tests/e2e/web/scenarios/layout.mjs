@@ -1,10 +1,101 @@
 // The table of viewports from phones to a wide screen: each laid out as it asks, every button
-// pressed by touch (where the driver has it) or the mouse there, with its result exact.
-// --screenshots saves each after its presses.
+// pressed by touch (where the driver has it) or the mouse there, with its result exact, and
+// where the page sizes the buttons, every caption whole inside its button. Then the viewports
+// on either side of the form's own size with its margins, each reached from a larger one as a
+// window is made smaller: the form at its own size only where the margins fit all round, and
+// no scrolling either way. --screenshots saves each view after its presses.
 import path from 'node:path';
 
-import { checkPresses } from '../harness/program.mjs';
+import { check } from '../harness/check.mjs';
+import { openPage, setViewport } from '../harness/browser.mjs';
+import { checkPresses, layoutOf, openProgram } from '../harness/program.mjs';
 import { openView, VIEWS } from '../harness/views.mjs';
+
+// The page's margin around the form at its own size, in CSS px.
+const MARGIN = 8;
+// Viewports in CSS px beyond the form's own size, in turn, and the layout each must get.
+const AROUND_THE_FORM = [
+  { beyond: [2 * MARGIN, 2 * MARGIN], layout: 'defined' },
+  { beyond: [2 * MARGIN - 1, 2 * MARGIN], layout: 'viewport' },
+  { beyond: [2 * MARGIN, 2 * MARGIN - 1], layout: 'viewport' },
+  { beyond: [MARGIN, MARGIN], layout: 'viewport' },
+  { beyond: [0, 0], layout: 'viewport' },
+  { beyond: [200, 200], layout: 'defined' },
+];
+// At a ratio whose margins are whole device pixels, and one whose are not.
+const AROUND_RATIOS = [1, 1.5];
+// Where the page is first opened before the viewports around the form.
+const LARGE = { width: 2000, height: 1200 };
+
+// Each button's caption, and whether it lies whole inside the button's border and padding.
+async function captionsOf(page, table) {
+  return page.evaluate((names) => names.map((name) => {
+    const button = document.getElementById(name);
+    const style = getComputedStyle(button);
+    const inset = (side) => parseFloat(style[`border${side}Width`]) + parseFloat(style[`padding${side}`]);
+    const box = button.getBoundingClientRect();
+    const range = document.createRange();
+    range.selectNodeContents(button);
+    const text = range.getBoundingClientRect();
+    return { name, caption: button.textContent, button: box.width, text: text.width,
+             inside: text.left >= box.left + inset('Left') - 0.05 && text.right <= box.right - inset('Right') + 0.05 };
+  }), table.buttons.map((button) => button.name));
+}
+
+function checkCaptions(captions, what) {
+  for (const caption of captions) {
+    check(caption.inside, `${what}: the caption "${caption.caption}" (${caption.text.toFixed(2)} CSS px) ` +
+      `does not fit ${caption.name} (${caption.button.toFixed(2)} CSS px with its border and padding)`);
+  }
+}
+
+// The page's layout once the browser has run its resize steps, which come before the
+// animation frames of a rendering.
+async function settledLayout(page, table) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  return layoutOf(page, table);
+}
+
+// From a large viewport down to each around the form in turn, at `ratio`: the layout each gets,
+// no scrolling, and the form at its own size with its margins all round.
+async function aroundTheForm(t, ratio) {
+  const { program } = t;
+  const { table } = program;
+  // Chromium with the scrollbars that a window shows, which take room where the page overflows.
+  const browser = t.browser.name === 'chromium' ? t.launch({ scrollbars: true }) : t.browser;
+  const session = await openPage(browser, { ...LARGE, deviceScaleFactor: ratio });
+  try {
+    const { page } = session;
+    await openProgram(session, t.servers.site.url, program);
+    const form = (await layoutOf(page, table)).boxes.Form1;
+    const seen = [];
+    for (const around of AROUND_THE_FORM) {
+      const viewport = { width: Math.round(form.width) + around.beyond[0],
+                         height: Math.round(form.height) + around.beyond[1], deviceScaleFactor: ratio };
+      await setViewport(browser, page, viewport);
+      const what = `${viewport.width} x ${viewport.height} at ${ratio} (the form ${form.width} x ${form.height} CSS px)`;
+      const layout = await settledLayout(page, table);
+      check(layout.kind === around.layout, `${what}: the page is laid out "${layout.kind}", not "${around.layout}"`);
+      const { reach, viewport: client } = layout;
+      check(reach.width <= client.width && reach.height <= client.height,
+        `${what}: the page reaches ${reach.width} x ${reach.height} CSS px in a ${client.width} x ${client.height} client area`);
+      if (layout.kind === 'defined') {
+        const shown = layout.boxes.Form1;
+        const right = client.width - shown.left - shown.width;
+        const bottom = client.height - shown.top - shown.height;
+        check(Math.min(shown.left, shown.top, right, bottom) >= MARGIN - 0.05,
+          `${what}: the form is ${shown.left}, ${shown.top}, ${right} and ${bottom} CSS px from the edges, ` +
+          `not ${MARGIN} at least`);
+      }
+      seen.push(`${viewport.width} x ${viewport.height} ${layout.kind}`);
+    }
+    session.checkNoErrors();
+    t.figure(`around the form at ${ratio}: ${seen.join(', ')}`);
+  } finally {
+    await session.close();
+    if (browser !== t.browser) await browser.close();
+  }
+}
 
 export default async function layout(t) {
   const { browser, program } = t;
@@ -17,7 +108,8 @@ export default async function layout(t) {
           await session.page.screenshot({ path: path.join(t.options.screenshots,
             `${browser.name}-${view.name}-${browser.scheme}.png`) });
         }
-        session.checkNoErrors();
+        if (geometry.layout.kind === 'viewport') checkCaptions(await captionsOf(session.page, program.table), view.name);
+        await session.checkNoErrors();
         const button = geometry.layout.boxes[program.table.buttons[0].name];
         const picture = geometry.layout.boxes[program.table.picture.name];
         t.figure(`${view.name} at ${view.width} x ${view.height} at ${view.ratio}: ${geometry.layout.kind} layout, ` +
@@ -27,5 +119,8 @@ export default async function layout(t) {
         await session.close();
       }
     });
+  }
+  for (const ratio of AROUND_RATIOS) {
+    await t.step(`around the form with its margins at ${ratio}`, () => aroundTheForm(t, ratio));
   }
 }

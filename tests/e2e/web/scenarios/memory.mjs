@@ -74,7 +74,7 @@ async function clicks(t, count) {
     check(pageAfter.jsHeap <= pageBefore.jsHeap + JS_HEAP_NOISE,
       `the JavaScript heap grew from ${pageBefore.jsHeap} to ${pageAfter.jsHeap} bytes`);
     check(pageAfter.nodes <= pageBefore.nodes, `the DOM nodes grew from ${pageBefore.nodes} to ${pageAfter.nodes}`);
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }

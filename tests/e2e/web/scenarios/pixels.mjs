@@ -3,10 +3,9 @@
 // next) and by mouse at the place the table gives it, the title, the first button focused at
 // load without a ring, no console error and each file fetched once.
 import { check, Failure, sleep } from '../harness/check.mjs';
-import { openPage, screen, setViewport } from '../harness/browser.mjs';
+import { openPage, PICTURE_SHOWN, screen, setViewport } from '../harness/browser.mjs';
 import { checkCovers, checkPresses, checkRing, clickDelays, clickOn, differenceAt, focusOf, geometryOf, layoutOf,
   marks, openProgram, waitForImage } from '../harness/program.mjs';
-import { PICTURE_SHOWN } from '../harness/browser.mjs';
 
 // Each browser at these ratios. Chromium fills the result area on its GPU (WebGL2, here
 // SwiftShader's), and in one run as where WebGL2 is missing; headless Firefox offers no WebGL2.
@@ -100,7 +99,7 @@ async function desktopRun(t, run, name) {
       const wanted = run.webgl === undefined ? 'WebGL2' : '2D';
       check(drawing === wanted, `${table.result.name} is drawn in ${drawing}, not ${wanted}`);
     }
-    session.checkNoErrors();
+    await session.checkNoErrors();
     if (browser.can.requests) session.checkFetchedOnce();
   } finally {
     await session.close();
@@ -154,7 +153,7 @@ async function ratioChanges(t, ratios) {
     }
     const resizes = await page.evaluate(() => window.mirrorGrayResizes);
     check(resizes === 0, `the changes of the ratio came with ${resizes} resizes`);
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
     await session.close();
   }

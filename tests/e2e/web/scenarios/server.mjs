@@ -93,12 +93,15 @@ async function served(t) {
     await openProgram(session, t.servers.site.url, t.program);
     check(moduleCoding === 'br' || moduleCoding === 'gzip',
       `the module came encoded ${moduleCoding}, not compressed`);
-    session.checkNoErrors();
+    await session.checkNoErrors();
     t.figure(`${t.browser.name} through tools/serve.py: the module sent ${moduleCoding}`);
   } finally {
     await session.close();
   }
 }
+
+// Run with no browser too.
+export const withoutBrowser = true;
 
 export default async function server(t) {
   if (t.browser === null) {

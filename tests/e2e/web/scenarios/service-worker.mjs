@@ -17,8 +17,9 @@ const DAY_MS = 24 * 3600 * 1000;
 async function offline(t) {
   const { program } = t;
   const server = await serve(t.folders.site);
-  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+  let session = null;
   try {
+    session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
     const { page } = session;
     await openProgram(session, server.url, program);
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
@@ -27,15 +28,15 @@ async function offline(t) {
       await page.reload({ waitUntil: 'load' });
       await waitForProgram(page);
     }
-    session.checkNoErrors();
+    await session.checkNoErrors();
     await server.close();
     await page.setOfflineMode(true);
     const geometry = await openProgram(session, server.url, program);
     await checkPresses(session, program, geometry, clickOn(session, geometry, program.table),
       [program.table.buttons[0]]);
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
-    await session.close();
+    await session?.close();
     await server.close();
   }
 }
@@ -114,8 +115,9 @@ async function update(t) {
   deploy(old, folder, 60);
   const host = await serve(root, { cacheFor: YEAR_S });
   const url = new URL('mirror-gray/', host.url).href;
-  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+  let session = null;
   try {
+    session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
     const { page } = session;
     await openProgram(session, url, program);
     check(!(await runsTestBuild(page)), 'the first build deployed is the test build');
@@ -145,9 +147,9 @@ async function update(t) {
     check(await runsTestBuild(page), 'without the host the old build opened');
     await checkPresses(session, program, geometry, clickOn(session, geometry, program.table),
       [program.table.buttons[0]]);
-    session.checkNoErrors();
+    await session.checkNoErrors();
   } finally {
-    await session.close();
+    await session?.close();
     await host.close();
     fs.rmSync(root, { recursive: true, force: true });
   }
