@@ -52,13 +52,15 @@ function parseArguments(argv) {
 const started = performance.now();
 const seconds = () => ((performance.now() - started) / 1000).toFixed(1);
 
-// What the page must show: the table, the picture, and each button's result.
+// What the page must show: the table, the picture before any press, and what the window shows
+// after a sequence of presses (the names of the buttons pressed, in turn), as the oracle says.
 function programOf(printer) {
   const table = programTable(printer);
   const picture = windowAfter(printer, []).picture;
-  const results = new Map(table.buttons.map((button) => [button.name, windowAfter(printer, [button.name]).result]));
-  for (const button of table.buttons) check(results.get(button.name), `no expected pixels after a press on ${button.name}`);
-  return { table, picture, resultOf: (button) => results.get(button.name) };
+  for (const button of table.buttons) {
+    check(windowAfter(printer, [button.name]).result, `no expected pixels after a press on ${button.name}`);
+  }
+  return { table, picture, windowAfter: (presses) => windowAfter(printer, presses) };
 }
 
 // One scenario in one browser (or none): every case that fails is reported with both names.

@@ -151,10 +151,30 @@ export function checkCovers(canvas, image, ratio, what) {
   `of its ${image.width} x ${image.height} pixels`);
 }
 
-// Opens the page and checks it before any press; returns where its areas are on the screen.
+// The presses made in one window so far, and what the oracle says that window must show after
+// them: whatever a press starts from, the test does not decide it.
+export class Presses {
+  constructor(program) {
+    this.program = program;
+    this.names = [];
+  }
+
+  made(button) {
+    this.names.push(button.name);
+  }
+
+  // {picture, result}, each {width, height, rgb}; result null before any press.
+  get shows() {
+    return this.program.windowAfter(this.names);
+  }
+}
+
+// Opens the page and checks it before any press; returns where its areas are on the screen. From
+// here on `session.presses` holds the presses made in this window.
 export async function openProgram(session, url, program, view = DESKTOP) {
   const { page } = session;
   const { table, picture } = program;
+  session.presses = new Presses(program);
   await page.goto(url, { waitUntil: 'load' });
   await waitForProgram(page);
   await page.waitForFunction((mark) => performance.getEntriesByName(mark).length > 0,
@@ -189,19 +209,23 @@ export function buttonCentre(geometry, table, button) {
            y: picture.top + top - table.picture.bounds[1] + height / 2 };
 }
 
-// Presses each button with `press` and checks its result on the screen, the picture beside it
-// unchanged, and what a screen reader is told: the result's name and the announcement.
+// Presses each button with `press` and checks both areas on the screen against what the window
+// must show after the presses made so far, and what a screen reader is told: the result's name
+// and the announcement.
 export async function checkPresses(session, program, geometry, press, order = program.table.buttons) {
   const { page } = session;
   const { table } = program;
   for (const button of order) {
     const before = await resultsDrawn(page);
     await press(button);
+    session.presses.made(button);
     await waitForResults(page, before + 1);
-    const shot = await waitForImage(page, geometry.result, program.resultOf(button), geometry.ratio,
-      `the result of ${button.name}`);
-    const difference = differenceAt(shot, geometry.picture, program.picture, geometry.ratio);
-    check(difference === null, `the picture changed after ${button.name}: ${difference}`);
+    const { picture, result } = session.presses.shows;
+    const after = session.presses.names.join(', ');
+    const shot = await waitForImage(page, geometry.result, result, geometry.ratio,
+      `the result after ${after}`);
+    const difference = differenceAt(shot, geometry.picture, picture, geometry.ratio);
+    check(difference === null, `the picture after ${after}: ${difference}`);
     const said = `Result: ${button.caption}`;
     await page.waitForFunction((id, text) => document.getElementById('announcement').textContent === text &&
       document.getElementById(id).getAttribute('aria-label') === text,

@@ -18,7 +18,7 @@ const MINIBROWSER = fs.readdirSync('/usr/lib').map((folder) => `/usr/lib/${folde
 // Large enough for the largest window at the largest scale.
 const SCREEN = '4200x3200x24';
 // WebDriver's codes for the keys the scenarios press.
-const KEYS = { Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004', Shift: '\uE008', Control: '\uE009' };
+const KEYS = { Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004', Shift: '\uE008', Control: '\uE009', Meta: '\uE03D' };
 
 function freePort() {
   return new Promise((resolve, reject) => {

@@ -8,10 +8,10 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
-import { Cannot, check } from '../harness/check.mjs';
-import { mediaOf, runScript } from '../harness/browser.mjs';
-import { checkPresses, checkRing, contrastOf, focusOf, NON_TEXT_CONTRAST, waitForImage }
-  from '../harness/program.mjs';
+import { Cannot, check, Failure, sleep } from '../harness/check.mjs';
+import { mediaOf, openPage, runScript, screen, setViewport } from '../harness/browser.mjs';
+import { checkPresses, checkRing, clickOn, contrastOf, differenceAt, focusOf, geometryOf, layoutOf,
+  NON_TEXT_CONTRAST, openProgram, waitForImage } from '../harness/program.mjs';
 import { openView, VIEWS } from '../harness/views.mjs';
 
 const AXE_SOURCE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -116,8 +116,8 @@ async function viewRun(t, browser, view) {
       await checkAxe(page, `${what} in the dark scheme`);
       await checkBorders(page, table, `${what} in the dark scheme`);
       await checkRingByKeyboard(page, table, `${what} in the dark scheme`);
-      const last = table.buttons.at(-1);
-      await waitForImage(page, geometry.result, program.resultOf(last), geometry.ratio, `${what} in the dark scheme`);
+      await waitForImage(page, geometry.result, session.presses.shows.result, geometry.ratio,
+        `${what} in the dark scheme`);
       if (t.options.screenshots) {
         await page.screenshot({ path: path.join(t.options.screenshots, `${browser.name}-${view.name}-dark.png`) });
       }
@@ -139,7 +139,127 @@ async function viewRun(t, browser, view) {
   }
 }
 
+// What the live region says, as a screen reader hears it: a region is read when its words change
+// to new ones, so each change to words (from other words or none) is one saying. Kept in the page
+// from now on.
+async function listenToAnnouncements(page) {
+  await page.evaluate(() => {
+    const region = document.getElementById('announcement');
+    const said = [];
+    let last = region.textContent;
+    new MutationObserver(() => {
+      if (region.textContent !== last && region.textContent !== '') said.push(region.textContent);
+      last = region.textContent;
+    }).observe(region, { childList: true, characterData: true, subtree: true });
+    window.mirrorGraySaid = said;
+  });
+}
+
+const announcements = (page) => page.evaluate(() => [...window.mirrorGraySaid]);
+
+// The live region as the browser hands it to a screen reader: polite, neither hidden from it nor
+// out of the accessibility tree, and saying `said`. Chromium's own tree gives how it is exposed;
+// elsewhere the page's markup and style.
+async function checkLiveRegion(session, said) {
+  const { page } = session;
+  const region = await page.evaluate(() => {
+    const element = document.getElementById('announcement');
+    const style = getComputedStyle(element);
+    return { live: element.getAttribute('aria-live'), role: element.getAttribute('role'),
+             hidden: element.hidden || element.closest('[aria-hidden="true"]') !== null ||
+                     style.display === 'none' || style.visibility === 'hidden',
+             text: element.textContent };
+  });
+  check(region.live === 'polite' && region.role === null,
+    `the announcement's region is aria-live="${region.live}" with role ${region.role}, not a polite region`);
+  check(!region.hidden, 'the announcement\'s region is hidden from screen readers');
+  check(region.text === said, `the announcement's region says "${region.text}", not "${said}"`);
+  if (session.browser.name !== 'chromium') return;
+  const client = await page.createCDPSession();
+  try {
+    const { root } = await client.send('DOM.getDocument', { depth: 0 });
+    const { nodeId } = await client.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#announcement' });
+    const { nodes } = await client.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+    const node = nodes[0];
+    const live = node.properties?.find((property) => property.name === 'live')?.value.value;
+    check(!node.ignored, 'the announcement\'s region is left out of the accessibility tree');
+    check(live === 'polite', `the accessibility tree has the announcement's region ${live ?? 'not live'}, not polite`);
+  } finally {
+    await client.detach();
+  }
+}
+
+// The same button pressed twice in a row, at the desktop's viewport: the right result each time,
+// and said again by a polite live region.
+async function pressedTwice(t) {
+  const { program } = t;
+  const button = program.table.buttons[0];
+  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+  try {
+    const { page } = session;
+    const geometry = await openProgram(session, t.servers.site.url, program);
+    await listenToAnnouncements(page);
+    await checkPresses(session, program, geometry, clickOn(session, geometry, program.table), [button, button]);
+    const said = `Result: ${button.caption}`;
+    const heard = await announcements(page);
+    check(heard.length === 2 && heard.every((words) => words === said),
+      `two presses of ${button.name} said ${JSON.stringify(heard)}, not "${said}" twice`);
+    await checkLiveRegion(session, said);
+    await session.checkNoErrors();
+  } finally {
+    await session.close();
+  }
+}
+
+// Both pictures exact on the screen, as soon as the page has laid itself out again; returns where
+// they are.
+async function waitForPictures(page, program, shows) {
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const geometry = geometryOf(await layoutOf(page, program.table), program.table);
+    const shot = await screen(page);
+    const problem = differenceAt(shot, geometry.picture, shows.picture, geometry.ratio) ??
+                    differenceAt(shot, geometry.result, shows.result, geometry.ratio);
+    if (problem === null) return geometry;
+    if (Date.now() > deadline) throw new Failure(`after the resize: ${problem}`);
+    await sleep(50);
+  }
+}
+
+// A press, then the window resized to a phone's viewport, which draws both canvases again: the
+// result keeps the name the press gave it, the picture its own, and nothing is said again.
+async function resizedAfterPress(t) {
+  const { program } = t;
+  const { table } = program;
+  const button = table.buttons.at(-1);
+  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+  try {
+    const { page } = session;
+    const geometry = await openProgram(session, t.servers.site.url, program);
+    await listenToAnnouncements(page);
+    await checkPresses(session, program, geometry, clickOn(session, geometry, table), [button]);
+    const phone = VIEWS.find((view) => view.layout === 'viewport');
+    await setViewport(t.browser, page, { width: phone.width, height: phone.height, deviceScaleFactor: 1 });
+    const resized = await waitForPictures(page, program, session.presses.shows);
+    check(resized.layout.kind === 'viewport', `at ${phone.width} x ${phone.height} the page keeps the ` +
+      `${resized.layout.kind} layout`);
+    const names = [table.picture.name, table.result.name].map((name) => resized.layout.boxes[name].label);
+    const said = `Result: ${button.caption}`;
+    check(names[0] === 'Picture' && names[1] === said,
+      `after the resize the canvases are named "${names[0]}" and "${names[1]}", not "Picture" and "${said}"`);
+    // Long enough for words that the page gives a moment later, as it does to say them again.
+    await sleep(500);
+    const heard = await announcements(page);
+    check(heard.length === 1, `a press and a resize said ${JSON.stringify(heard)}, not "${said}" once`);
+    await session.checkNoErrors();
+  } finally {
+    await session.close();
+  }
+}
+
 export default async function accessibility(t) {
+  await t.step('the same button pressed twice in a row', () => pressedTwice(t));
+  await t.step("a resize after a press keeps the result's name", () => resizedAfterPress(t));
   for (const view of VIEWS) await t.step(`${view.name} in the light scheme`, () => viewRun(t, t.browser, view));
   if (t.browser.can.media) return;
   t.cannot(`${t.browser.name}'s driver cannot emulate forced colours`);

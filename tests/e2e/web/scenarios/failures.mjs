@@ -6,7 +6,7 @@
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { check, Failure, WAIT_MS } from '../harness/check.mjs';
+import { Cannot, check, Failure, sleep, WAIT_MS } from '../harness/check.mjs';
 import { openPage, screen } from '../harness/browser.mjs';
 import { pixelAt } from '../harness/png.mjs';
 import { centre, clickOn, checkPresses, focusOf, openProgram, waitForProgram } from '../harness/program.mjs';
@@ -80,6 +80,8 @@ async function failingHandler(t) {
         `${keys.join('+')} in the dialog left it ${focused[0] ? 'open' : 'closed'} with the focus on "${focused[1]}"`);
     }
     await page.evaluate(() => window.mirrorGrayTest.failAllocation(0));
+    // A press whose handler fails changes nothing that the window shows: the presses do not
+    // count it.
     const ok = centre(message.ok);
     await page.mouse.click(ok.x, ok.y);
     await page.waitForFunction(() => !document.getElementById('message').open,
@@ -103,6 +105,98 @@ async function failingHandler(t) {
     }
     await checkPresses(session, program, geometry, clickOn(session, geometry, program.table), [second]);
     // The page reports the failure in its dialog; nothing else may complain.
+    await session.checkNoErrors();
+  } finally {
+    await session.close();
+  }
+}
+
+// The message dialog's text once it is open.
+async function openMessage(page) {
+  await page.waitForFunction(() => document.getElementById('message')?.open, { timeout: WAIT_MS, polling: 10 });
+  return page.evaluate(() => document.getElementById('message-text').textContent);
+}
+
+// OK on the open dialog, by the mouse, until the dialog has closed or shows its next message.
+async function pressOk(page) {
+  const box = await page.evaluate(() => {
+    const { left, top, width, height } = document.getElementById('message-ok').getBoundingClientRect();
+    return { left, top, width, height };
+  });
+  const ok = centre(box);
+  await page.mouse.click(ok.x, ok.y);
+  await page.waitForFunction(() => { const dialog = document.getElementById('message');
+    return !dialog.open || document.activeElement === document.getElementById('message-ok'); },
+  { timeout: WAIT_MS, polling: 10 });
+}
+
+// Two handlers that fail in one turn of the event loop queue two messages at once: the dialog
+// shows the first, OK shows the second, OK closes it, and the next press works. Only the page's
+// own script can press twice in one turn (the modal dialog keeps the input from a second button),
+// so here the buttons' own click() presses them.
+async function twoMessages(t) {
+  const { program } = t;
+  const { table } = program;
+  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+  try {
+    const { page } = session;
+    const geometry = await openProgram(session, t.servers.siteTest.url, program);
+    const [first, second, third] = table.buttons;
+    await page.evaluate((ids) => {
+      for (const id of ids) {
+        window.mirrorGrayTest.failAllocation(1);
+        document.getElementById(id).click();
+      }
+      window.mirrorGrayTest.failAllocation(0);
+    }, [first.name, second.name]);
+    const shown = [];
+    for (let i = 0; i < 2; i++) {
+      const text = await openMessage(page).catch(() => null);
+      check(text !== null, `the dialog showed ${shown.length} of two messages: ${JSON.stringify(shown)}`);
+      shown.push(text);
+      await pressOk(page);
+    }
+    check(shown.every((text) => /^Not enough memory/.test(text)), `the dialog said ${JSON.stringify(shown)}`);
+    check(!(await page.evaluate(() => document.getElementById('message').open)),
+      'the dialog is open after OK on both messages');
+    await checkPresses(session, program, geometry, clickOn(session, geometry, table), [third]);
+    await session.checkNoErrors();
+  } finally {
+    await session.close();
+  }
+}
+
+// A click that leaves the focus where it was, as Safari's on a button: the dialog of the failing
+// press gives the focus back to the button pressed, not to the one that had it. The mouse's press
+// is kept from focusing the form's buttons, which is all that such a click differs by.
+async function unfocusingClick(t) {
+  const { program } = t;
+  const { table } = program;
+  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+  try {
+    const { page } = session;
+    const geometry = await openProgram(session, t.servers.siteTest.url, program);
+    const [first, second] = table.buttons;
+    await page.evaluate(() => {
+      document.addEventListener('mousedown', (event) => {
+        if (event.target.closest('.form > button')) event.preventDefault();
+      }, true);
+      window.mirrorGrayFocused = [];
+      document.addEventListener('focusin', (event) => window.mirrorGrayFocused.push(event.target.id));
+    });
+    await page.evaluate(() => window.mirrorGrayTest.failAllocation(1));
+    await clickOn(session, geometry, table)(second);
+    await openMessage(page);
+    await page.evaluate(() => window.mirrorGrayTest.failAllocation(0));
+    const focused = await page.evaluate(() => window.mirrorGrayFocused);
+    check(!focused.includes(second.name), `the click focused ${second.name}, as a click in Safari does not`);
+    await pressOk(page);
+    // The dialog gives the focus back as it closes, and the page moves it after, on its close event.
+    await page.waitForFunction((id) => document.activeElement?.id === id, { timeout: 2000, polling: 10 },
+      second.name).catch(() => {});
+    const back = await focusOf(page);
+    check(back.id === second.name, `after the dialog the focus is on "${back.id}", not ${second.name}, ` +
+      `which was pressed while ${first.name} kept the focus`);
     await session.checkNoErrors();
   } finally {
     await session.close();
@@ -137,6 +231,56 @@ async function checkFailureShown(page, failure) {
   check(inked > 100, 'the screen is blank');
 }
 
+// Two reasons, found one after the other: the module missing, and once the page says so, its
+// script missing as well (the browser's requests for it are held until then, and answered with a
+// 404). The page keeps the reason it found first.
+async function secondReason(t) {
+  const [first, second] = ['the module missing', "the module's script missing"]
+    .map((name) => FAILURES.find((failure) => failure.name === name));
+  const server = await serve(t.folders.site,
+    { ...first.server, missing: builtName(t.folders.site, first.server.missing) });
+  try {
+    const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+    try {
+      const { page } = session;
+      if (typeof page.setRequestInterception !== 'function') {
+        throw new Cannot(`${t.browser.name}'s driver cannot hold the page's requests`);
+      }
+      const script = builtName(t.folders.site, second.server.missing);
+      const held = [];
+      let refused = 0;
+      let release = null;
+      const released = new Promise((resolve) => { release = resolve; });
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        if (!request.url().endsWith(`/${script}`)) {
+          request.continue();
+          return;
+        }
+        held.push(released.then(async () => {
+          await request.respond({ status: 404, contentType: 'text/plain', body: 'Not Found' });
+          refused++;
+        }));
+      });
+      await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await checkFailureShown(page, first);
+      release();
+      // The script refused, the page asks for it again to say why; then its reason is found.
+      const deadline = Date.now() + WAIT_MS;
+      while (refused < 2 && Date.now() < deadline) await sleep(20);
+      await Promise.all(held);
+      check(refused >= 2, `the page asked for ${script} ${refused} times, not again after it was refused`);
+      // Long enough for the answer to reach the page's script.
+      await sleep(500);
+      await checkFailureShown(page, first);
+    } finally {
+      await session.close();
+    }
+  } finally {
+    await server.close();
+  }
+}
+
 async function cannotRun(t, failure, how) {
   const launched = how.args || how.prefs ? t.launch(how) : null;
   const missing = failure.server?.missing && builtName(t.folders.site, failure.server.missing);
@@ -159,6 +303,9 @@ async function cannotRun(t, failure, how) {
 
 export default async function failures(t) {
   await t.step("a failing handler's dialog, then the next press", () => failingHandler(t));
+  await t.step('two messages queued at once', () => twoMessages(t));
+  await t.step('the focus after the dialog of a click that left it where it was', () => unfocusingClick(t));
+  await t.step('a second reason after the first', () => secondReason(t));
   for (const failure of FAILURES) {
     const how = failure.browsers ? failure.browsers[t.browser.name] : {};
     if (!how) continue;

@@ -36,12 +36,50 @@ async function keyRow(session, program, geometry, row) {
   if (focus.inForm) checkRing(focus, true, 'the key');
 }
 
+// Keys that show no focus ring when pressed alone, as on the desktops: Shift on its way to
+// Shift+Tab, Control or Meta before a shortcut.
+const QUIET_KEYS = ['Shift', 'Control', 'Meta'];
+
+// The first button focused at load keeps its ring hidden through each quiet key alone, and the
+// focus stays on it; the next key shows the ring.
+async function checkQuietKeys(t, program) {
+  const first = program.table.buttons[0];
+  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+  try {
+    const { page } = session;
+    await openProgram(session, t.servers.site.url, program);
+    await page.evaluate(() => {
+      window.mirrorGrayKeysSeen = [];
+      document.addEventListener('keydown', (event) => window.mirrorGrayKeysSeen.push(event.key), true);
+    });
+    for (const key of QUIET_KEYS) {
+      await page.keyboard.press(key);
+      const seen = await page.evaluate(() => window.mirrorGrayKeysSeen.splice(0).join('+'));
+      if (seen !== key) {
+        t.cannot(`${t.browser.name}'s driver sends ${seen || 'no key'} for ${key} alone: the keys after it untried`);
+        break;
+      }
+      const focus = await focusOf(page);
+      check(focus.id === first.name, `${key} alone moved the focus to "${focus.id}"`);
+      checkRing(focus, false, `after ${key} alone`);
+    }
+    await page.keyboard.press('Tab');
+    checkRing(await focusOf(page), true, `Tab after ${QUIET_KEYS.join(', ')}`);
+    await session.checkNoErrors();
+  } finally {
+    await session.close();
+  }
+}
+
 // A double click on a button, and Ctrl+A on the page, select none of the captions.
-async function checkNothingSelected(page, table, geometry) {
+async function checkNothingSelected(session, table, geometry) {
+  const { page } = session;
   const button = table.buttons.at(-1);
   const point = buttonCentre(geometry, table, button);
   const results = await resultsDrawn(page);
   await page.mouse.click(point.x, point.y, { count: 2 });
+  session.presses.made(button);
+  session.presses.made(button);
   await waitForResults(page, results + 2);
   const afterDoubleClick = await page.evaluate(() => getSelection().toString());
   await page.keyboard.down('Control');
@@ -79,9 +117,10 @@ export default async function keys(t) {
       await t.step(`${row.key} on ${table.buttons.at(row.on).name}`, () => keyRow(session, program, geometry, row));
     }
     await page.evaluate(() => ['before', 'after'].forEach((id) => document.getElementById(id).remove()));
-    await t.step('a double click and Ctrl+A select nothing', () => checkNothingSelected(page, table, geometry));
+    await t.step('a double click and Ctrl+A select nothing', () => checkNothingSelected(session, table, geometry));
     await t.step('no errors', () => session.checkNoErrors());
   } finally {
     await session.close();
   }
+  await t.step(`${QUIET_KEYS.join(', ')} alone show no ring`, () => checkQuietKeys(t, program));
 }

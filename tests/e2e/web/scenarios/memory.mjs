@@ -45,15 +45,16 @@ async function clicks(t, count) {
     let before = null;
     let pageBefore = null;
     for (let i = 0; i < count; i++) {
-      await click(table.buttons[i % table.buttons.length]);
+      const button = table.buttons[i % table.buttons.length];
+      await click(button);
+      session.presses.made(button);
       await waitForResults(page, i + 1);
       if (i === settled - 1) before = await measureMemory(page);
       if (i === Math.max(1, Math.floor(count / 2)) - 1) pageBefore = { ...await measurePage(page), at: i + 1 };
     }
     const after = await measureMemory(page);
     const pageAfter = await measurePage(page);
-    const last = table.buttons[(count - 1) % table.buttons.length];
-    await waitForImage(page, geometry.result, program.resultOf(last), geometry.ratio, `click ${count}`);
+    await waitForImage(page, geometry.result, session.presses.shows.result, geometry.ratio, `click ${count}`);
     const delays = (await clickDelays(page, 0)).sort((a, b) => a - b);
     const at = (q) => delays[Math.min(delays.length - 1, Math.floor(q * delays.length))].toFixed(1);
     t.figure(`${count} clicks at ratio 2: click to result drawn median ${at(0.5)} ms, ` +

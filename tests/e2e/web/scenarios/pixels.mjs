@@ -2,10 +2,10 @@
 // result exact by the floor rule, each button by keyboard (Space and Enter in turn, Tab to the
 // next) and by mouse at the place the table gives it, the title, the first button focused at
 // load without a ring, no console error and each file fetched once.
-import { check } from '../harness/check.mjs';
-import { openPage, PICTURE_SHOWN } from '../harness/browser.mjs';
-import { checkPresses, checkRing, clickDelays, clickOn, focusOf, marks, openProgram, waitForImage }
-  from '../harness/program.mjs';
+import { check, Failure, sleep } from '../harness/check.mjs';
+import { openPage, PICTURE_SHOWN, screen, setViewport } from '../harness/browser.mjs';
+import { checkCovers, checkPresses, checkRing, clickDelays, clickOn, differenceAt, focusOf, geometryOf, layoutOf,
+  marks, openProgram, waitForImage } from '../harness/program.mjs';
 
 // Each browser at these ratios.
 const RUNS = {
@@ -59,7 +59,7 @@ async function desktopRun(t, run, name) {
     await checkPresses(session, program, geometry, async (button) => {
       await click(button);
       if (screenshot && button.transform === SCREENSHOT_AFTER) {
-        await saveScreenshot(page, geometry, program.resultOf(button), screenshot);
+        await saveScreenshot(page, geometry, session.presses.shows.result, screenshot);
       }
     });
     const delays = await clickDelays(page, clicks);
@@ -71,7 +71,66 @@ async function desktopRun(t, run, name) {
   }
 }
 
+// The ratios one page goes through with its viewport's size kept, as a window moved from one
+// monitor to another and on, with no resize: the page hears of the first change from what it
+// watched at load, of each after it only if it watches again. Only Firefox's driver changes the
+// ratio of a page without its size; Chromium's ratio is its screen's.
+const RATIO_CHANGES = { firefox: [1, 1.5, 2, 1.25] };
+
+// Both pictures whole and exact at `ratio`, as soon as the page has drawn them again.
+async function waitForRatio(page, table, shows, ratio) {
+  const deadline = Date.now() + 3000;
+  for (;;) {
+    const geometry = geometryOf(await layoutOf(page, table), table);
+    let problem = null;
+    try {
+      check(geometry.layout.ratio === ratio, `the page has the ratio ${geometry.layout.ratio}`);
+      checkCovers(geometry.picture, shows.picture, geometry.ratio, table.picture.name);
+      checkCovers(geometry.result, shows.result, geometry.ratio, table.result.name);
+      const shot = await screen(page);
+      problem = differenceAt(shot, geometry.picture, shows.picture, geometry.ratio) ??
+                differenceAt(shot, geometry.result, shows.result, geometry.ratio);
+    } catch (error) {
+      if (!(error instanceof Failure)) throw error;
+      problem = error.message;
+    }
+    if (problem === null) return;
+    if (Date.now() > deadline) throw new Failure(`at ratio ${ratio}: ${problem}`);
+    await sleep(50);
+  }
+}
+
+async function ratioChanges(t, ratios) {
+  const { program, browser } = t;
+  const { table } = program;
+  const session = await openPage(browser, { ...t.viewport, deviceScaleFactor: ratios[0] });
+  try {
+    const { page } = session;
+    const geometry = await openProgram(session, t.servers.site.url, program);
+    await checkPresses(session, program, geometry, clickOn(session, geometry, table), [table.buttons[0]]);
+    await page.evaluate(() => {
+      window.mirrorGrayResizes = 0;
+      window.addEventListener('resize', () => window.mirrorGrayResizes++);
+    });
+    for (const ratio of ratios.slice(1)) {
+      await setViewport(browser, page, { ...t.viewport, deviceScaleFactor: ratio });
+      await waitForRatio(page, table, session.presses.shows, ratio);
+    }
+    const resizes = await page.evaluate(() => window.mirrorGrayResizes);
+    check(resizes === 0, `the changes of the ratio came with ${resizes} resizes`);
+    await session.checkNoErrors();
+  } finally {
+    await session.close();
+  }
+}
+
 export default async function pixels(t) {
+  const ratios = RATIO_CHANGES[t.browser.name];
+  if (ratios) {
+    await t.step(`the ratio changed from ${ratios.join(' to ')} without a resize`, () => ratioChanges(t, ratios));
+  } else {
+    t.cannot(`${t.browser.name}'s driver cannot change the ratio without the viewport's size`);
+  }
   for (const run of RUNS[t.browser.name]) {
     const name = `${t.browser.name} at ${run.ratio}`;
     await t.step(name, () => desktopRun(t, run, name));

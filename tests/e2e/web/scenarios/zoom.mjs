@@ -105,7 +105,6 @@ function described(layout, table) {
 async function ownZoom(t, button) {
   const { program } = t;
   const { table } = program;
-  const result = program.resultOf(button);
   const zoomed = OWN_ZOOM_RATIOS.flatMap((ratio) => ZOOMS.chromium.map((zoom) => ({
     what: `Chromium's own zoom at ${Math.round(zoom * 100)} % and ratio ${ratio}`,
     how: { zoom, scrollbars: true }, viewport: { ...WINDOW_VIEWPORT, deviceScaleFactor: ratio } })));
@@ -123,7 +122,8 @@ async function ownZoom(t, button) {
         const session = await openPage(browser, viewport);
         const geometry = await openProgram(session, t.servers.site.url, program, { layout: null });
         await checkPresses(session, program, geometry, () => pressKey(session.page, 'Space'), [button]);
-        const layout = await waitForExact(session.page, table, program.picture, result);
+        const { picture, result } = session.presses.shows;
+        const layout = await waitForExact(session.page, table, picture, result);
         await session.checkNoErrors();
         t.figure(`${what}: ${described(layout, table)}, no scrolling, exact`);
       } finally {
@@ -142,7 +142,6 @@ export default async function zoom(t) {
   }
   const steps = ZOOM_RATIOS.flatMap((ratio) => ZOOMS[browser.name].map((zoom) => ({ ratio, zoom })));
   const button = table.buttons.find((b) => b.transform === PRESSED);
-  const result = program.resultOf(button);
   const viewportAt = ({ ratio, zoom }) => ({ width: Math.round(t.viewport.width / zoom),
     height: Math.round(t.viewport.height / zoom), deviceScaleFactor: ratio * zoom });
   const what = ({ ratio, zoom }) => `${Math.round(zoom * 100)} % at ratio ${ratio}`;
@@ -163,7 +162,8 @@ export default async function zoom(t) {
         await t.step(what(step), async () => {
           const session = await pressed(viewportAt(step));
           try {
-            await waitForExact(session.page, table, program.picture, result);
+            const { picture, result } = session.presses.shows;
+            await waitForExact(session.page, table, picture, result);
             await session.checkNoErrors();
           } finally {
             await session.close();
@@ -183,7 +183,8 @@ export default async function zoom(t) {
       for (const step of steps) {
         await t.step(what(step), async () => {
           await setViewport(browser, session.page, viewportAt(step));
-          await waitForExact(session.page, table, program.picture, result);
+          const { picture, result } = session.presses.shows;
+          await waitForExact(session.page, table, picture, result);
         });
       }
       await t.step('no errors over the zoom steps', () => session.checkNoErrors());
