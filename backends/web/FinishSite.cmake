@@ -1,24 +1,63 @@
-# Finishes a site once its module is linked: names the build for its files, writes the service
-# worker with that name and the files to keep, and beside each file that a server would compress
-# writes it compressed, as .gz and .br, for servers that send those as they are.
-#   cmake -DSITE=folder "-DFILES=name;..." -DWORKER=template -DGZIP=gzip -DBROTLI=brotli -P FinishSite.cmake
-# FILES are the files a browser loads from the folder, the service worker aside.
+# Writes a site once its module is linked, from its parts: names the build for its files, and
+# the files that a page runs after the build (start.<build>.js and so on), so that no cache can
+# pair one build's script with another's module or style; writes index.html, start.js and the
+# service worker with those names and the files to keep, the program's description into the page
+# and its manifest, and the form's markup into the page and its style sheet; and beside each file that a server
+# would compress writes it compressed, as .gz and .br, for servers that send those as they are.
+#   cmake -DPARTS=folder -DSITE=folder "-DFILES=name;..." "-DNAMED=name;..." -DWORKER=template
+#         "-DMIRROR_GRAY_DESCRIPTION=text" -DGZIP=gzip -DBROTLI=brotli -P FinishSite.cmake
+# FILES are the files a browser loads from the folder, the service worker aside; NAMED those of
+# them that take the build's name. The site's folder is written anew: a file of an earlier build
+# never stays in it.
 cmake_minimum_required(VERSION 3.25)
 set(compressed_types .html .css .js .wasm .webmanifest .svg)
 
 set(digests "")
 foreach(name IN LISTS FILES)
-  file(SHA256 ${SITE}/${name} digest)
+  file(SHA256 ${PARTS}/${name} digest)
   string(APPEND digests "${name} ${digest}\n")
 endforeach()
 file(SHA256 ${WORKER} digest)
 string(APPEND digests "service-worker.js ${digest}\n")
 string(SHA256 build "${digests}")
 string(SUBSTRING ${build} 0 16 MIRROR_GRAY_BUILD)
-list(JOIN FILES " " MIRROR_GRAY_SITE_FILES)
+
+file(REMOVE_RECURSE ${SITE})
+file(MAKE_DIRECTORY ${SITE})
+set(site_files "")
+foreach(name IN LISTS FILES)
+  set(shipped ${name})
+  if(name IN_LIST NAMED)
+    cmake_path(GET name STEM LAST_ONLY stem)
+    cmake_path(GET name EXTENSION LAST_ONLY type)
+    set(shipped ${stem}.${MIRROR_GRAY_BUILD}${type})
+  endif()
+  # What index.html and start.js name the file by, as @MIRROR_GRAY_start_js@ for start.js.
+  string(MAKE_C_IDENTIFIER "MIRROR_GRAY_${name}" variable)
+  set(${variable} ${shipped})
+  list(APPEND shipped_files ${name} ${shipped})
+  list(APPEND site_files ${shipped})
+endforeach()
+# The form's markup, which the program wrote at build time (markup/MarkupPage.cpp).
+file(READ ${PARTS}/form.html MIRROR_GRAY_FORM)
+file(READ ${PARTS}/form.css form_style)
+foreach(name IN LISTS FILES)
+  list(FIND shipped_files ${name} at)
+  math(EXPR at "${at} + 1")
+  list(GET shipped_files ${at} shipped)
+  if(name MATCHES "^(index.html|start.js|manifest.webmanifest)$")
+    configure_file(${PARTS}/${name} ${SITE}/${shipped} @ONLY)
+  elseif(name STREQUAL "page.css")
+    file(READ ${PARTS}/${name} style)
+    file(WRITE ${SITE}/${shipped} "${style}${form_style}")
+  else()
+    file(COPY_FILE ${PARTS}/${name} ${SITE}/${shipped})
+  endif()
+endforeach()
+list(JOIN site_files " " MIRROR_GRAY_SITE_FILES)
 configure_file(${WORKER} ${SITE}/service-worker.js @ONLY)
 
-foreach(name IN LISTS FILES ITEMS service-worker.js)
+foreach(name IN LISTS site_files ITEMS service-worker.js)
   cmake_path(GET name EXTENSION LAST_ONLY type)
   if(NOT type IN_LIST compressed_types)
     continue()

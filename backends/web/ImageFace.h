@@ -9,8 +9,7 @@ namespace web_backend {
 
 // A picture area: a canvas with the device's pixels, filled nearest-neighbour from its top-left
 // corner and drawn again whenever its size in device pixels or the ratio changes (zoom, another
-// monitor, a narrower window). Where the page has WebGL2 the GPU fills the device pixels from the
-// picture at its own size; elsewhere they are filled here.
+// monitor, a narrower window).
 class ImageFace final : public ElementFace {
  public:
   ImageFace(const TImage& image, FormElementFace& form);
@@ -25,7 +24,6 @@ class ImageFace final : public ElementFace {
   const TImage& image_;
   EventGuard& guard_;
   DevicePicture shown_;
-  ScaledPicture scaled_;
 };
 
 }  // namespace web_backend

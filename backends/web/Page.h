@@ -35,16 +35,6 @@ double mirror_gray_device_ratio();
 // rather than an empty area.
 void mirror_gray_draw(int canvas, const std::uint32_t* rgba, int width, int height,
                       int has_picture);
-// Whether the canvas fills its device pixels on the GPU (WebGL2), from mirror_gray_draw_scaled,
-// for a picture, or `has_picture` not, an empty area; otherwise it takes them from
-// mirror_gray_draw.
-int mirror_gray_canvas_scales(int canvas, int has_picture);
-// Shows the `width` x `height` RGBA pixels of a picture on the canvas of `device_width` x
-// `device_height` device pixels: device pixel (x, y) shows picture pixel (columns[x], rows[y])
-// for x < column_count and y < row_count, and is transparent elsewhere.
-void mirror_gray_draw_scaled(int canvas, const std::uint32_t* rgba, int width, int height,
-                             const int* columns, int column_count, const int* rows, int row_count,
-                             int device_width, int device_height, int has_picture);
 
 // Shows `form` and returns once mirror_gray_end_loop has been called: the program's stack waits
 // meanwhile, and the browser calls back into it for the page's events.

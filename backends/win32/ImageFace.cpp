@@ -1,12 +1,11 @@
 #include "backends/win32/ImageFace.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "backends/win32/Dpi.h"
 #include "backends/win32/Win32Text.h"
+#include "desktop/FloorRule.h"
 #include "pixels/Pixel.h"
 
 namespace win32_backend {
@@ -16,40 +15,36 @@ namespace {
 constexpr wchar_t kClassName[] = L"MirrorGrayImage";
 
 // The picture as shown at some DPI: 32-bit pixels, rows top-down.
-struct ScaledPicture {
+struct DpiPicture {
   int width;
   int height;
   std::vector<Pixel32> pixels;
 };
 
-// How many device pixels show `length` picture pixels at `dpi`: those whose source is inside.
-int ScaledExtent(int length, int dpi) {
-  return (length * dpi + kModelDpi - 1) / kModelDpi;
-}
-
-// Device pixel (x, y) shows picture pixel (x * 96 / dpi, y * 96 / dpi), rounded down: at 200 %
-// each picture pixel is a 2 x 2 block, and at no scale is anything blended. Only the part that
-// fits `width` x `height` is made.
-ScaledPicture ScalePicture(const TBitmap& bitmap, int dpi, int width, int height) {
-  ScaledPicture scaled{std::min(ScaledExtent(bitmap.GetWidth(), dpi), width),
-                       std::min(ScaledExtent(bitmap.GetHeight(), dpi), height),
-                       {}};
-  scaled.pixels.resize(static_cast<std::size_t>(scaled.width) * scaled.height);
+// The picture by the floor rule at `dpi`: at 200 % each picture pixel is a 2 x 2 block, and at no
+// scale is anything blended. Only the part that fits `width` x `height` is made.
+DpiPicture ScalePicture(const TBitmap& bitmap, int dpi, int width, int height) {
+  const PixelRatio ratio{static_cast<double>(dpi), static_cast<double>(kModelDpi)};
+  std::vector<int> columns;
+  std::vector<int> rows;
+  ShownPicturePixels(width, bitmap.GetWidth(), ratio, columns);
+  ShownPicturePixels(height, bitmap.GetHeight(), ratio, rows);
+  DpiPicture scaled{static_cast<int>(columns.size()), static_cast<int>(rows.size()), {}};
+  scaled.pixels.resize(columns.size() * rows.size());
   const int bytes_per_pixel = BytesPerPixel(bitmap.GetPixelFormat());
-  std::vector<int> source_offsets(static_cast<std::size_t>(scaled.width));
-  for (int x = 0; x < scaled.width; ++x)
-    source_offsets[x] = x * kModelDpi / dpi * bytes_per_pixel;
+  for (int& column : columns)
+    column *= bytes_per_pixel;
   Pixel32* out = scaled.pixels.data();
-  for (int y = 0; y < scaled.height; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(bitmap.GetScanline(y * kModelDpi / dpi));
-    for (const int offset : source_offsets)
+  for (const int source_row : rows) {
+    const auto* row = static_cast<const std::uint8_t*>(bitmap.GetScanline(source_row));
+    for (const int offset : columns)
       *out++ = MakePixel(row[offset], row[offset + 1], row[offset + 2], 0);
   }
   return scaled;
 }
 
 // A DIB that reads the scaled picture's rows where they lie: top-down, hence the negative height.
-BITMAPINFO DibOf(const ScaledPicture& picture) {
+BITMAPINFO DibOf(const DpiPicture& picture) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = picture.width;
@@ -129,7 +124,7 @@ void ImageFace::Paint(HWND window, HDC dc) const {
   LONG covered_width = 0;
   LONG covered_height = 0;
   if (!bitmap.Empty()) {
-    const ScaledPicture picture = ScalePicture(bitmap, form_.Dpi(), client.right, client.bottom);
+    const DpiPicture picture = ScalePicture(bitmap, form_.Dpi(), client.right, client.bottom);
     const BITMAPINFO dib = DibOf(picture);
     SetDIBitsToDevice(
         dc, 0, 0, static_cast<DWORD>(picture.width), static_cast<DWORD>(picture.height), 0, 0, 0,

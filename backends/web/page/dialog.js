@@ -20,8 +20,20 @@ mergeInto(LibraryManager.library, {
       var dialog = document.getElementById('message');
       if (dialog.mirrorGrayReady) return;
       dialog.mirrorGrayReady = true;
-      document.getElementById('message-ok').addEventListener('click', function () {
+      var ok = document.getElementById('message-ok');
+      ok.addEventListener('click', function () {
         dialog.close();
+      });
+      // Modal in every browser: Tab stays on its one button, where Firefox would go on to its own
+      // tab strip, and Escape and Enter close it wherever the focus is in it.
+      dialog.addEventListener('keydown', function (event) {
+        if (event.key === 'Tab') {
+          event.preventDefault();
+          ok.focus();
+        } else if (event.key === 'Escape' || event.key === 'Enter') {
+          event.preventDefault();
+          dialog.close();
+        }
       });
       dialog.addEventListener('close', function () {
         // Once the program is over, what it said stays on the page as text.
@@ -29,7 +41,7 @@ mergeInto(LibraryManager.library, {
           var notice = document.createElement('p');
           notice.className = 'notice';
           notice.textContent = document.getElementById('message-text').textContent;
-          document.body.appendChild(notice);
+          (document.querySelector('main') || document.body).appendChild(notice);
         }
         var back = MirrorGrayDialog.returnFocusTo;
         MirrorGrayDialog.returnFocusTo = null;

@@ -13,6 +13,18 @@ mergeInto(LibraryManager.library, {
       return new TextDecoder().decode(HEAPU8.subarray(address, end));
     },
 
+    // The element `name` that the page shows from the start inside `parent` (index.html has the
+    // form's markup, written at build time), or a new one.
+    shown: function (name, tag, parent) {
+      var id = MirrorGrayElements.text(name);
+      var element = parent.querySelector('#' + CSS.escape(id));
+      if (!element || element.localName !== tag) {
+        element = document.createElement(tag);
+        element.id = id;
+      }
+      return element;
+    },
+
     add: function (element) {
       MirrorGrayElements.elements.push(element);
       return MirrorGrayElements.elements.length - 1;
@@ -32,20 +44,19 @@ mergeInto(LibraryManager.library, {
 
   mirror_gray_make_form__deps: ['$MirrorGrayElements', '$MirrorGrayKeys'],
   mirror_gray_make_form: function (name) {
-    var form = document.createElement('div');
-    form.id = MirrorGrayElements.text(name);
+    var form = MirrorGrayElements.shown(name, 'div', document);
     form.className = 'form';
     form.lang = 'ko';
     MirrorGrayElements.forms.push(form);
     MirrorGrayKeys.watchKeyboard();
-    document.body.appendChild(form);
+    // In the page's main landmark, where a screen reader finds the program.
+    if (!form.parentNode) (document.querySelector('main') || document.body).appendChild(form);
     return MirrorGrayElements.add(form);
   },
 
   mirror_gray_make_canvas__deps: ['$MirrorGrayElements', '$MirrorGrayPictures'],
   mirror_gray_make_canvas: function (form, name, face) {
-    var canvas = document.createElement('canvas');
-    canvas.id = MirrorGrayElements.text(name);
+    var canvas = MirrorGrayElements.shown(name, 'canvas', MirrorGrayElements.elements[form]);
     canvas.mirrorGrayFace = face;
     canvas.width = 0;
     canvas.height = 0;
@@ -58,8 +69,7 @@ mergeInto(LibraryManager.library, {
 
   mirror_gray_make_button__deps: ['$MirrorGrayElements', '$MirrorGrayLoop'],
   mirror_gray_make_button: function (form, name, face) {
-    var button = document.createElement('button');
-    button.id = MirrorGrayElements.text(name);
+    var button = MirrorGrayElements.shown(name, 'button', MirrorGrayElements.elements[form]);
     button.type = 'button';
     button.addEventListener('click', function () {
       MirrorGrayLoop.press(face, button);

@@ -250,13 +250,14 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  mirror_gray_place__deps: ['$MirrorGrayElements', '$MirrorGrayLayout'],
+  mirror_gray_place__deps: ['$MirrorGrayElements', '$MirrorGrayLayout', '$MirrorGrayLoop'],
   mirror_gray_place: function (handle, left, top, width, height) {
     MirrorGrayElements.elements[handle].mirrorGrayBounds = [left, top, width, height];
-    MirrorGrayLayout.arrange();
+    // Before the loop runs, its start lays the whole form out once.
+    if (MirrorGrayLoop.running) MirrorGrayLayout.arrange();
   },
 
-  mirror_gray_set_look__deps: ['$MirrorGrayElements', '$MirrorGrayLayout'],
+  mirror_gray_set_look__deps: ['$MirrorGrayElements', '$MirrorGrayLayout', '$MirrorGrayLoop'],
   mirror_gray_set_look: function (handle, background, text, family, pixels, bold, italic,
                                   underline, strikeOut) {
     var form = MirrorGrayElements.elements[handle];
@@ -270,7 +271,7 @@ mergeInto(LibraryManager.library, {
     if (underline) lines.push('underline');
     if (strikeOut) lines.push('line-through');
     form.style.textDecorationLine = lines.length ? lines.join(' ') : 'none';
-    MirrorGrayLayout.arrange();
+    if (MirrorGrayLoop.running) MirrorGrayLayout.arrange();
   },
 
   mirror_gray_device_ratio__deps: ['$MirrorGrayLayout'],

@@ -28,13 +28,14 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function (wakeUp) {
       var form = MirrorGrayElements.elements[handle];
       MirrorGrayLoop.wakeUp = wakeUp;
-      // The buttons are in their tab order by now, which a phone's layout keeps.
+      MirrorGrayLoop.running = true;
+      // The form is laid out and its canvases drawn once, now that every control is there and
+      // the buttons are in their tab order, which a phone's layout keeps.
       MirrorGrayLayout.reLayOut();
       MirrorGrayLayout.watchRatio();
       window.addEventListener('resize', MirrorGrayLayout.reLayOut);
       document.documentElement.dataset.program = 'running';
       MirrorGrayKeys.focusFirst(form);
-      MirrorGrayLoop.running = true;
       MirrorGrayPictures.markPictureShown();
     });
   },

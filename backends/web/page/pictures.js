@@ -50,7 +50,9 @@ mergeInto(LibraryManager.library, {
              MirrorGrayLayout.deviceRatio();
     },
 
+    // None before the loop runs: its start lays the form out and draws each canvas once.
     deviceSize: function (canvas) {
+      if (!MirrorGrayLoop.running) return [0, 0];
       if (canvas.mirrorGrayDeviceSize && canvas.mirrorGrayObservedFor === MirrorGrayPictures.layoutKey(canvas)) {
         return canvas.mirrorGrayDeviceSize;
       }
@@ -88,7 +90,7 @@ mergeInto(LibraryManager.library, {
       }, 100);
     },
 
-    // After either way of drawing. Only the latest result's mark stays, for a measure to read:
+    // After a drawing. Only the latest result's mark stays, for a measure to read:
     // one a press would pile up.
     drawn: function (canvas, hasPicture) {
       if (hasPicture && MirrorGrayLoop.pressing) {

@@ -6,9 +6,11 @@
 (function () {
   var root = document.documentElement;
   root.dataset.started = '';
-  var MODULE_SCRIPT = 'mirror-gray.js';
-  var MODULE = 'mirror-gray.wasm';
+  var MODULE_SCRIPT = '@MIRROR_GRAY_mirror_gray_js@';
+  var MODULE = '@MIRROR_GRAY_mirror_gray_wasm@';
   var BROWSERS = 'It runs in Chrome and Edge 97, Firefox 102 and Safari 16.4 or later.';
+  var NO_WEBASSEMBLY = 'mirror-gray needs WebAssembly, which this browser does not offer or has ' +
+    'turned off. ' + BROWSERS;
   var SERVE = 'Opened as a file, the page cannot load its WebAssembly: serve its folder from a web ' +
     'server instead. In the source tree ./serve builds the site and serves it; any static web ' +
     'server will do too, for instance python3 -m http.server in this folder.';
@@ -55,8 +57,7 @@
   var simdModule = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1,
     0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
   if (typeof WebAssembly !== 'object') {
-    cannotRun('mirror-gray needs WebAssembly, which this browser does not offer or has turned ' +
-      'off. ' + BROWSERS);
+    cannotRun(NO_WEBASSEMBLY);
     return;
   }
   if (!WebAssembly.validate(simdModule)) {
@@ -64,14 +65,19 @@
       'computer (it has WebAssembly without SIMD). ' + BROWSERS);
     return;
   }
-  // A valid module that still does not compile is one that the page's policies refuse: the
-  // page's own allows WebAssembly, so it is a policy that the server sends besides.
+  // A valid module that still does not compile is refused by a policy, which the browser's words
+  // name (the page's own allows WebAssembly, so it is one the server sends besides), or by a
+  // browser that has no compiler for it, as Firefox with its JIT compilers off.
   try {
     new WebAssembly.Module(simdModule);
   } catch (error) {
-    cannotRun('The web server sends a Content-Security-Policy that refuses WebAssembly, so ' +
-      'mirror-gray cannot run from it. The server\'s policy must allow \'wasm-unsafe-eval\' in ' +
-      'script-src, as the page\'s own policy does.');
+    if (/Content.Security.Policy|\bCSP\b|unsafe-eval/i.test(String(error && error.message))) {
+      cannotRun('The web server sends a Content-Security-Policy that refuses WebAssembly, so ' +
+        'mirror-gray cannot run from it. The server\'s policy must allow \'wasm-unsafe-eval\' in ' +
+        'script-src, as the page\'s own policy does.');
+    } else {
+      cannotRun(NO_WEBASSEMBLY);
+    }
     return;
   }
 

@@ -11,8 +11,6 @@ namespace {
 
 using web_backend::DevicePicture;
 using web_backend::DrawDevicePicture;
-using web_backend::DrawScaledPicture;
-using web_backend::ScaledPicture;
 
 constexpr int kWidth = 7;
 constexpr int kHeight = 5;
@@ -75,41 +73,6 @@ TEST(DevicePictureTest, AnEmptyPictureLeavesTheCanvasTransparent) {
   DevicePicture picture;
   DrawDevicePicture(empty, 2.0, 4, 3, picture);
   EXPECT_EQ(picture.pixels, std::vector<Pixel32>(12, 0));
-}
-
-// What a GPU fills from the scaled picture is, device pixel for device pixel, what the canvas
-// drawn on the processor shows, at every ratio, one past the scaled edge and for both formats.
-TEST(DevicePictureTest, TheScaledPictureFillsTheSameDevicePixels) {
-  const std::vector<Pixel32> source = NumberedPixels(kWidth * kHeight);
-  for (const TPixelFormat format : {TPixelFormat::pf32bit, TPixelFormat::pf24bit}) {
-    auto bitmap = MakeBitmap(kWidth, kHeight, source);
-    bitmap->SetPixelFormat(format);
-    DevicePicture device;
-    ScaledPicture scaled;
-    for (const double ratio : kRatios) {
-      const int width = static_cast<int>(std::ceil(kWidth * ratio)) + 1;
-      const int height = static_cast<int>(std::ceil(kHeight * ratio)) + 1;
-      DrawDevicePicture(*bitmap, ratio, width, height, device);
-      DrawScaledPicture(*bitmap, ratio, width, height, scaled);
-      ASSERT_EQ(scaled.width, kWidth);
-      ASSERT_EQ(scaled.height, kHeight);
-      std::vector<Pixel32> filled(static_cast<std::size_t>(width) * height, 0);
-      for (std::size_t y = 0; y < scaled.rows.size(); ++y) {
-        for (std::size_t x = 0; x < scaled.columns.size(); ++x)
-          filled[y * width + x] = scaled.pixels[scaled.rows[y] * kWidth + scaled.columns[x]];
-      }
-      ASSERT_EQ(filled, device.pixels) << "ratio " << ratio;
-    }
-  }
-}
-
-TEST(DevicePictureTest, AnEmptyScaledPictureShowsNothing) {
-  TBitmap empty;
-  ScaledPicture picture;
-  DrawScaledPicture(empty, 2.0, 4, 3, picture);
-  EXPECT_TRUE(picture.pixels.empty());
-  EXPECT_TRUE(picture.columns.empty());
-  EXPECT_TRUE(picture.rows.empty());
 }
 
 }  // namespace
