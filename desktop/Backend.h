@@ -29,7 +29,10 @@ using MessageSink = std::function<void(std::string_view text)>;
 // changed, so a face need show nothing of its control while it is being made.
 //
 // What each face does itself (ControlFace.h): it puts its native object where the control's
-// bounds say; it shows the control's content; a form's face orders the tab stops it is given.
+// bounds say, a form's window at the form's outer bounds, which include the model frame
+// (ModelFrame.h), so that a face that draws no frame shows the client area inside that; it shows
+// the control's content; a form's face orders the tab stops it is given. A face that names the
+// font's families itself ends them with the fallback ones (FallbackFonts.h), for Hangul.
 class Backend {
  public:
   virtual ~Backend() = default;

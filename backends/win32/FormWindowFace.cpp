@@ -117,9 +117,9 @@ ParentWindow FormWindowFace::AsParent() const {
 // scales, and the frame at the window's DPI goes around that: a thicker frame takes nothing
 // from the controls.
 SIZE FormWindowFace::StoredClientSize(int dpi) const {
-  const RECT model_frame = ModelFrameAround(kStyle, kExStyle);
-  return {Scaled(form_.GetWidth() - model_frame.left - model_frame.right, dpi),
-          Scaled(form_.GetHeight() - model_frame.top - model_frame.bottom, dpi)};
+  const RECT frame = FrameAtModelDpi(kStyle, kExStyle);
+  return {Scaled(form_.GetWidth() - frame.left - frame.right, dpi),
+          Scaled(form_.GetHeight() - frame.top - frame.bottom, dpi)};
 }
 
 // The stored bounds scaled, and kept on the work area of the monitor that they are on.
