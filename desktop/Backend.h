@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "desktop/ControlFace.h"
 
@@ -21,9 +22,17 @@ using MessageSink = std::function<void(std::string_view text)>;
 // per native object, so a backend is a form face, an image face, a button face and this factory;
 // it never walks the model, sorts the tab order or catches an escaped exception itself.
 //
-// Every face shows its control as it is when it is made; from then on the model tells it what
-// changed. The faces of a form's controls are made after the form's, in the order Tab visits
-// them: the controls that take no focus first, then the buttons by their tab order.
+// What the layer does for every face: it makes the faces of a form's controls after the form's,
+// in the order Tab visits them (the controls that take no focus first, then the buttons by their
+// tab order), and brings each up to date as soon as the factory hands it over, before it asks for
+// the next: BoundsChanged, then ContentChanged. From then on the model tells the face what
+// changed, so a face need show nothing of its control while it is being made.
+//
+// What each face does itself (ControlFace.h): it puts its native object where the control's
+// bounds say, a form's window at the form's outer bounds, which include the model frame
+// (ModelFrame.h), so that a face that draws no frame shows the client area inside that; it shows
+// the control's content; a form's face orders the tab stops it is given. A face that names the
+// font's families itself ends them with the fallback ones (FallbackFonts.h), for Hangul.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -53,4 +62,19 @@ class Backend {
   virtual void EndLoop() noexcept = 0;
   // Shows a message to the user and waits until it is dismissed.
   virtual void ShowMessage(std::string_view text) = 0;
+};
+
+// A backend whose faces are of the classes Form, Image and Button, an image's face made from the
+// image and its form's face, a button's from the button, its form's face and what a press calls.
+// The walk hands a backend only form faces that it made itself, so the form's face is a Form.
+template <class Form, class Image, class Button>
+class BackendOf : public Backend {
+ public:
+  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, FormFace& form) final {
+    return std::make_unique<Image>(image, static_cast<Form&>(form));
+  }
+  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, FormFace& form,
+                                              std::function<void()> pressed) final {
+    return std::make_unique<Button>(button, static_cast<Form&>(form), std::move(pressed));
+  }
 };

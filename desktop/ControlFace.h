@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 class TControl;
@@ -10,7 +9,11 @@ class TControl;
 class ControlFace {
  public:
   virtual ~ControlFace() = default;
+  // Puts the native object where the control's bounds say now: a control's in its form's client
+  // area, a form's window at its outer bounds on the screen.
   virtual void BoundsChanged() = 0;
+  // Shows what the control holds now: a form's caption, colours and font, a button's caption,
+  // an image's picture.
   virtual void ContentChanged() = 0;
 };
 
@@ -22,12 +25,3 @@ class FormFace : public virtual ControlFace {
   // and round again after the last; the first has the focus when the window opens.
   virtual void OrderTabStops(const std::vector<const TControl*>& stops) = 0;
 };
-
-// A face that a backend has just made, brought to show what its control holds now, as every
-// face must from the start; from then on the model tells it what changed.
-template <class Face>
-std::unique_ptr<Face> Showing(std::unique_ptr<Face> face) {
-  face->BoundsChanged();
-  face->ContentChanged();
-  return face;
-}

@@ -44,22 +44,31 @@ std::function<void()> PressHandler(TButton& button, TApplication& application) {
   };
 }
 
+// Gives `control` the face just made for it, showing what the control holds now: the model tells
+// a face only what changes from then on.
+template <class Face>
+Face& Realize(TControl& control, std::unique_ptr<Face> made) {
+  Face& face = *made;
+  control.SetFace(std::move(made));
+  face.BoundsChanged();
+  face.ContentChanged();
+  return face;
+}
+
 }  // namespace
 
 void RealizeForm(TForm& form, TApplication& application) {
   const std::vector<TControl*> controls = ControlsInCreationOrder(form);
   Backend& backend = application.GetBackend();
-  std::unique_ptr<FormFace> owned_face = backend.MakeFormFace(form, application.GetEventGuard());
-  FormFace& face = *owned_face;
-  form.SetFace(std::move(owned_face));
+  FormFace& face = Realize(form, backend.MakeFormFace(form, application.GetEventGuard()));
   std::vector<const TControl*> tab_stops;
   for (TControl* control : controls) {
     if (auto* button = dynamic_cast<TButton*>(control)) {
-      button->SetFace(backend.MakeButtonFace(*button, face, PressHandler(*button, application)));
+      Realize(*button, backend.MakeButtonFace(*button, face, PressHandler(*button, application)));
       tab_stops.push_back(button);
     } else {
       auto& image = static_cast<TImage&>(*control);
-      image.SetFace(backend.MakeImageFace(image, face));
+      Realize(image, backend.MakeImageFace(image, face));
     }
   }
   face.OrderTabStops(tab_stops);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 
 #include "desktop/Exception.h"
+#include "desktop/ModelFrame.h"
 #include "desktop/TButton.h"
 #include "desktop/TImage.h"
 #include "formfile/BmpReader.h"
@@ -80,6 +82,20 @@ int Extent(const Setting& setting) {
   return extent;
 }
 
+// A form's stored size includes its frame: one no bigger leaves no client area inside it.
+constexpr int kLeastFormWidth = kModelFrame.Width() + 1;
+constexpr int kLeastFormHeight = kModelFrame.Height() + 1;
+
+int FormExtent(const Setting& setting, int least) {
+  const int extent = setting.value.integer;
+  if (extent < least) {
+    throw Exception(std::to_string(extent) +
+                    " leaves no room inside the window's frame (at least " + std::to_string(least) +
+                    ")");
+  }
+  return Extent(setting);
+}
+
 int InRange(const Setting& setting, int low, int high, std::string_view what) {
   const int value = setting.value.integer;
   if (value < low || value > high)
@@ -130,6 +146,14 @@ const PropertySetter<TControl> kControlSetters[] = {
 };
 
 const PropertySetter<TForm> kFormSetters[] = {
+    {"Width", FormValueKind::kInteger,
+     [](TForm& form, const Setting& setting) {
+       form.SetWidth(FormExtent(setting, kLeastFormWidth));
+     }},
+    {"Height", FormValueKind::kInteger,
+     [](TForm& form, const Setting& setting) {
+       form.SetHeight(FormExtent(setting, kLeastFormHeight));
+     }},
     {"Caption", FormValueKind::kString,
      [](TForm& form, const Setting& setting) { form.SetCaption(setting.value.text); }},
     {"Color", FormValueKind::kIdentifier,
@@ -227,17 +251,33 @@ void ApplyFormProperty(TForm& form, const FormObject& root, const FormProperty& 
                 SetterTable<TControl>(kControlSetters), context);
 }
 
-void CheckSized(const FormObject& object) {
-  for (const std::string_view extent : {"Width", "Height"}) {
+namespace {
+
+struct Extents {
+  std::string_view name;
+  int least;
+};
+
+void CheckGiven(const FormObject& object, std::initializer_list<Extents> extents) {
+  for (const Extents& extent : extents) {
     const bool given =
         std::any_of(object.properties.begin(), object.properties.end(),
-                    [&](const FormProperty& property) { return property.name == extent; });
+                    [&](const FormProperty& property) { return property.name == extent.name; });
     if (!given) {
       throw EReadError(object.line, Abbreviated(object.name) + " (" +
                                         Abbreviated(object.class_name) + ") is given no " +
-                                        std::string(extent) +
-                                        "; without one it is never seen (1 to " +
-                                        std::to_string(kScreenLimit) + ")");
+                                        std::string(extent.name) + "; without one it is never " +
+                                        "seen " + RangeText(extent.least, kScreenLimit));
     }
   }
+}
+
+}  // namespace
+
+void CheckSized(const FormObject& object) {
+  CheckGiven(object, {{"Width", 1}, {"Height", 1}});
+}
+
+void CheckFormSized(const FormObject& root) {
+  CheckGiven(root, {{"Width", kLeastFormWidth}, {"Height", kLeastFormHeight}});
 }

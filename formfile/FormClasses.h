@@ -26,6 +26,8 @@ const ComponentClass& ComponentClassOf(const FormObject& object);
 void ApplyFormProperty(TForm& form, const FormObject& root, const FormProperty& property,
                        const LoadContext& context);
 
-// Raises an EReadError when `object`, at its end, has been given no width or height: a form or
-// control of none would never be seen, and the program would run with nothing to show.
+// Raises an EReadError when `object`, a control, at its end, has been given no width or height:
+// a control of none would never be seen.
 void CheckSized(const FormObject& object);
+// The same for the form itself, without which the program would run with nothing to show.
+void CheckFormSized(const FormObject& root);

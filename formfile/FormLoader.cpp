@@ -72,7 +72,10 @@ class FormApplier : public FormTextReader {
   }
 
   void EndObject() override {
-    CheckSized(depth_ == 1 ? root_ : child_);
+    if (depth_ == 1)
+      CheckFormSized(root_);
+    else
+      CheckSized(child_);
     if (--depth_ == 0)
       CheckEveryFieldBound(root_, context_);
   }

@@ -34,15 +34,15 @@ class AppearanceBackend : public Backend {
   void Initialize(const ResourceStore&) override {}
 
   std::unique_ptr<FormFace> MakeFormFace(TForm& form, EventGuard&) override {
-    return Showing(std::make_unique<WindowFace>(form));
+    return std::make_unique<WindowFace>(form);
   }
   std::unique_ptr<ControlFace> MakeImageFace(TImage&, FormFace&) override {
-    return Showing(std::make_unique<PlainFace>());
+    return std::make_unique<PlainFace>();
   }
   std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, FormFace&,
                                               std::function<void()> pressed) override {
     presses_.push_back(std::move(pressed));
-    return Showing(std::make_unique<ButtonFace>(button));
+    return std::make_unique<ButtonFace>(button);
   }
 
   // Presses every button once, in the order the faces were made, as a user might.

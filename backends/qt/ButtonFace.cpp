@@ -7,8 +7,8 @@
 
 namespace qt_backend {
 
-ButtonFace::ButtonFace(const TButton& button, QWidget& parent, std::function<void()> pressed)
-    : WidgetFace(button, new QPushButton(&parent)) {
+ButtonFace::ButtonFace(const TButton& button, FormWidgetFace& form, std::function<void()> pressed)
+    : WidgetFace(button, new QPushButton(&form.GetWindow())) {
   // Enter presses the focused button, as on Windows and the page; outside a dialog Qt leaves
   // Enter to default buttons.
   GetButton()->setAutoDefault(true);

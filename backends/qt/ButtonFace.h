@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "backends/qt/FormWidgetFace.h"
 #include "backends/qt/WidgetFace.h"
 #include "desktop/TButton.h"
 
@@ -12,7 +13,7 @@ namespace qt_backend {
 // it is pressed, by mouse or by keyboard.
 class ButtonFace : public WidgetFace {
  public:
-  ButtonFace(const TButton& button, QWidget& parent, std::function<void()> pressed);
+  ButtonFace(const TButton& button, FormWidgetFace& form, std::function<void()> pressed);
 
   void ContentChanged() override;
 

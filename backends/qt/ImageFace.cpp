@@ -2,8 +2,8 @@
 
 namespace qt_backend {
 
-ImageFace::ImageFace(const TImage& image, QWidget& parent)
-    : WidgetFace(image, new ImageView(image, parent)) {}
+ImageFace::ImageFace(const TImage& image, FormWidgetFace& form)
+    : WidgetFace(image, new ImageView(image, form.GetWindow())) {}
 
 void ImageFace::ContentChanged() {
   if (auto* view = static_cast<ImageView*>(GetWidget()))

@@ -41,12 +41,7 @@ void ShowMessageBox(std::string_view text, const QIcon& icon) {
   box.exec();
 }
 
-// The faces that the walk hands back are the ones this backend made.
-QWidget& ParentWidgetOf(FormFace& form) {
-  return static_cast<FormWidgetFace&>(form).GetWindow();
-}
-
-class QtBackend final : public Backend {
+class QtBackend final : public BackendOf<FormWidgetFace, ImageFace, ButtonFace> {
  public:
   QtBackend(std::string program_path, MessageSink messages)
       : program_path_(std::move(program_path)), messages_(std::move(messages)) {}
@@ -72,16 +67,7 @@ class QtBackend final : public Backend {
     // right after; the first time it knows only the application's icon. So the application has
     // none and each window its own, given before the window is made: the pixels travel once.
     face->GetWindow().setWindowIcon(icon_);
-    return Showing(std::move(face));
-  }
-
-  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, FormFace& form) override {
-    return Showing(std::make_unique<ImageFace>(image, ParentWidgetOf(form)));
-  }
-
-  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, FormFace& form,
-                                              std::function<void()> pressed) override {
-    return Showing(std::make_unique<ButtonFace>(button, ParentWidgetOf(form), std::move(pressed)));
+    return face;
   }
 
   void Run(TForm& main_form) override {

@@ -19,10 +19,10 @@ void WidgetFace::BoundsChanged() {
 }
 
 QWidget& WidgetOf(const TControl& control) {
-  const auto* face = dynamic_cast<const WidgetFace*>(control.GetFace());
-  if (face == nullptr || face->GetWidget() == nullptr)
+  QWidget* widget = FaceOf<const WidgetFace>(control).GetWidget();
+  if (widget == nullptr)
     throw NotRealizedError(control);
-  return *face->GetWidget();
+  return *widget;
 }
 
 }  // namespace qt_backend

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/web/ElementFace.h"
@@ -27,5 +29,8 @@ class FormElementFace final : public ElementFace, public FormFace {
   const TForm& form_;
   EventGuard& guard_;
 };
+
+// `first`, where it is not empty, then the fallback families, as a CSS list of families.
+std::string CssFontFamilies(std::string_view first);
 
 }  // namespace web_backend

@@ -18,12 +18,7 @@ namespace web_backend {
 
 namespace {
 
-// The faces that the walk hands back are the ones this backend made.
-FormElementFace& Own(FormFace& form) {
-  return static_cast<FormElementFace&>(form);
-}
-
-class WebBackend final : public Backend {
+class WebBackend final : public BackendOf<FormElementFace, ImageFace, ButtonFace> {
  public:
   WebBackend() = default;
   WebBackend(const WebBackend&) = delete;
@@ -34,24 +29,12 @@ class WebBackend final : public Backend {
   void Initialize(const ResourceStore&) override {}
 
   std::unique_ptr<FormFace> MakeFormFace(TForm& form, EventGuard& guard) override {
-    return Showing(std::make_unique<FormElementFace>(form, guard));
-  }
-
-  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, FormFace& form) override {
-    return Showing(std::make_unique<ImageFace>(image, Own(form)));
-  }
-
-  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, FormFace& form,
-                                              std::function<void()> pressed) override {
-    return Showing(std::make_unique<ButtonFace>(button, Own(form), std::move(pressed)));
+    return std::make_unique<FormElementFace>(form, guard);
   }
 
   // A page cannot be closed from inside, so the loop ends only at EndLoop.
   void Run(TForm& main_form) override {
-    const auto* face = dynamic_cast<const FormElementFace*>(main_form.GetFace());
-    if (face == nullptr)
-      throw NotRealizedError(main_form);
-    mirror_gray_run(face->Handle());
+    mirror_gray_run(FaceOf<const FormElementFace>(main_form).Handle());
   }
 
   void EndLoop() noexcept override { mirror_gray_end_loop(); }

@@ -21,11 +21,11 @@ ButtonFace::ButtonFace(const TButton& button, FormWindowFace& form, std::functio
     : button_(button), form_(form), id_(form.NextControlId()), pressed_(std::move(pressed)) {
   const ParentWindow parent = form.AsParent();
   const WindowPlace place = Place();
-  HWND window = CreateWindowExW(0, L"BUTTON", ButtonText(button.GetCaption()).c_str(),
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, place.left,
-                                place.top, place.width, place.height, parent.window,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
-                                ProgramInstance(), nullptr);
+  // Its caption comes when the face is brought up to date.
+  HWND window = CreateWindowExW(
+      0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, place.left, place.top,
+      place.width, place.height, parent.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+      ProgramInstance(), nullptr);
   if (window == nullptr)
     ThrowLastError("Windows could not create the button \"" + button.GetCaption() + "\"");
   Adopt(window);

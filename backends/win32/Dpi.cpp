@@ -48,7 +48,7 @@ RECT FrameAround(DWORD style, DWORD ex_style, int dpi) {
   return {-outer.left, -outer.top, outer.right, outer.bottom};
 }
 
-RECT ModelFrameAround(DWORD style, DWORD ex_style) {
+RECT FrameAtModelDpi(DWORD style, DWORD ex_style) {
   if (AdjustWindowRectExForDpi() != nullptr)
     return FrameAround(style, ex_style, kModelDpi);
   // Older Windows tell only the frame at the system's DPI; the one at 96 is that one scaled.

@@ -23,8 +23,9 @@ int DpiOf(HWND window);
 // the frame that Windows draws around a window at `dpi`. Before Windows 10 1607 it draws every
 // frame at the system's DPI, whatever the window's.
 RECT FrameAround(DWORD style, DWORD ex_style, int dpi);
-// The same frame as it is at 96 DPI, the one that a stored outer size includes.
-RECT ModelFrameAround(DWORD style, DWORD ex_style);
+// The same frame as this Windows draws it at 96 DPI: the window keeps its stored outer size at
+// 96 DPI, and so this frame, not the model's (desktop/ModelFrame.h), is what that size includes.
+RECT FrameAtModelDpi(DWORD style, DWORD ex_style);
 
 // Asks Windows to draw the frame of `window` at the window's DPI where it would not by itself:
 // Windows 10 1607, whose per-monitor awareness (v1) keeps frames at the system's DPI unless each

@@ -84,20 +84,19 @@ FormWindowFace::FormWindowFace(const TForm& form, MessageLoop& loop, EventGuard&
       guard_(guard),
       dpi_(SystemDpi()),
       font_(CreateFormFont(form.GetFont(), dpi_)) {
-  // Created hidden: the loop shows the main window once all its controls are there.
+  // Created hidden, where its stored bounds put it at the system's DPI, so that Windows tells
+  // which monitor it is on; its caption, and its place at that monitor's DPI, come when the face
+  // is brought up to date. The loop shows the main window once all its controls are there.
   const WindowPlace place = Place();
-  HWND window = CreateWindowExW(kExStyle, kClassName, Utf16(form.GetCaption()).c_str(), kStyle,
-                                place.left, place.top, place.width, place.height, nullptr, nullptr,
-                                ProgramInstance(), this);
+  HWND window =
+      CreateWindowExW(kExStyle, kClassName, L"", kStyle, place.left, place.top, place.width,
+                      place.height, nullptr, nullptr, ProgramInstance(), this);
   if (window == nullptr)
     ThrowLastError("Windows could not create the window \"" + form.GetCaption() + "\"");
   Adopt(window);
-  // Where the monitor that the window landed on has a DPI of its own.
   const int monitor_dpi = DpiOf(window);
-  if (monitor_dpi != dpi_) {
+  if (monitor_dpi != dpi_)
     ScaleTo(monitor_dpi);
-    BoundsChanged();
-  }
 }
 
 void FormWindowFace::RegisterWindowClass() {
@@ -118,9 +117,9 @@ ParentWindow FormWindowFace::AsParent() const {
 // scales, and the frame at the window's DPI goes around that: a thicker frame takes nothing
 // from the controls.
 SIZE FormWindowFace::StoredClientSize(int dpi) const {
-  const RECT model_frame = ModelFrameAround(kStyle, kExStyle);
-  return {Scaled(form_.GetWidth() - model_frame.left - model_frame.right, dpi),
-          Scaled(form_.GetHeight() - model_frame.top - model_frame.bottom, dpi)};
+  const RECT frame = FrameAtModelDpi(kStyle, kExStyle);
+  return {Scaled(form_.GetWidth() - frame.left - frame.right, dpi),
+          Scaled(form_.GetHeight() - frame.top - frame.bottom, dpi)};
 }
 
 // The stored bounds scaled, and kept on the work area of the monitor that they are on.

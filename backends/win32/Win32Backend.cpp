@@ -18,12 +18,7 @@ namespace win32_backend {
 
 namespace {
 
-// The faces that the walk hands back are the ones this backend made.
-FormWindowFace& Own(FormFace& form) {
-  return static_cast<FormWindowFace&>(form);
-}
-
-class Win32Backend final : public Backend {
+class Win32Backend final : public BackendOf<FormWindowFace, ImageFace, ButtonFace> {
  public:
   Win32Backend(MessageSink messages, int show_command)
       : messages_(std::move(messages)), show_command_(show_command) {}
@@ -45,23 +40,12 @@ class Win32Backend final : public Backend {
     return face;
   }
 
-  std::unique_ptr<ControlFace> MakeImageFace(TImage& image, FormFace& form) override {
-    return std::make_unique<ImageFace>(image, Own(form));
-  }
-
-  std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, FormFace& form,
-                                              std::function<void()> pressed) override {
-    return std::make_unique<ButtonFace>(button, Own(form), std::move(pressed));
-  }
-
   void Run(TForm& main_form) override {
-    auto* face = dynamic_cast<FormWindowFace*>(main_form.GetFace());
-    if (face == nullptr)
-      throw NotRealizedError(main_form);
-    if (!IsWindow(face->Handle()))
+    FormWindowFace& face = FaceOf<FormWindowFace>(main_form);
+    if (!IsWindow(face.Handle()))
       throw Exception("The window \"" + main_form.GetCaption() + "\" is not there to show.");
-    face->Show(show_command_);
-    loop_.Run(face->Handle());
+    face.Show(show_command_);
+    loop_.Run(face.Handle());
   }
 
   void EndLoop() noexcept override { PostQuitMessage(0); }
@@ -98,10 +82,7 @@ std::unique_ptr<Backend> MakeBackend(int show_command) {
 }
 
 HWND WindowOf(const TControl& control) {
-  const auto* face = dynamic_cast<const WindowFace*>(control.GetFace());
-  if (face == nullptr)
-    throw NotRealizedError(control);
-  return face->Handle();
+  return FaceOf<const WindowFace>(control).Handle();
 }
 
 }  // namespace win32_backend

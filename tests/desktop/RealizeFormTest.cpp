@@ -69,6 +69,35 @@ TEST_F(RealizeFormTest, FacesAreMadeFormFirstAndButtonsLastByTabOrder) {
             (std::vector<std::string>{"First", "Second", "Third", "AlsoThird"}));
 }
 
+// The model tells a face only what changes after it is made, so the walk brings each face up to
+// date as it comes from the backend, before it asks for the next one.
+TEST_F(RealizeFormTest, EachFaceIsBroughtUpToDateOnceAsItIsMade) {
+  TButton& button = form_.AddButton("Button", 0);
+  form_.Add<TImage>("Picture");
+
+  RealizeForm(form_, application_);
+  EXPECT_EQ(backend_.events,
+            (std::vector<std::string>{"Form1 made", "Form1 bounds", "Form1 content", "Picture made",
+                                      "Picture bounds", "Picture content", "Button made",
+                                      "Button bounds", "Button content"}));
+
+  backend_.events.clear();
+  button.SetCaption("Pressed");
+  EXPECT_EQ(backend_.events, std::vector<std::string>{"Button content"});
+}
+
+// A backend finds its own kind of face on a control, and a control without one is named.
+TEST_F(RealizeFormTest, AFaceIsFoundOnlyAsTheKindItIs) {
+  TImage& picture = form_.Add<TImage>("Picture");
+  const char* not_realized =
+      "The control 'Picture' has no window yet: create its form through the application first.";
+  EXPECT_THROW_MESSAGE(FaceOf<RecordingFace>(picture), Exception, not_realized);
+
+  RealizeForm(form_, application_);
+  EXPECT_EQ(&FaceOf<RecordingImageFace>(picture), picture.GetFace());
+  EXPECT_THROW_MESSAGE(FaceOf<RecordingButtonFace>(picture), Exception, not_realized);
+}
+
 TEST_F(RealizeFormTest, AnUnknownControlIsReportedByNameBeforeAnyFaceIsMade) {
   form_.Add<TImage>("Picture");
   form_.Add<TLabel>("Label1");

@@ -7,6 +7,7 @@
 
 #include "app/Unit1.h"
 #include "desktop/EmbeddedResources.h"
+#include "desktop/ModelFrame.h"
 #include "desktop/TButton.h"
 #include "desktop/TImage.h"
 #include "formfile/BmpReader.h"
@@ -143,14 +144,17 @@ TEST_F(FormLoaderFaultTest, TheUnchangedDefinitionLoads) {
   EXPECT_EQ(form.clicked_by, std::vector<TObject*>{form.Button1});
 }
 
+// The least height is the one that leaves a row of pixels inside the frame.
 TEST_F(FormLoaderFaultTest, BoundsAtTheEdgeOfWhatScreensHoldLoad) {
   std::string definition(kMiniDefinition);
   const std::string_view bounds = "  Left = 1\n  Width = 100\n  Height = 80\n";
+  const int least_height = kModelFrame.Height() + 1;
   definition.replace(definition.find(bounds), bounds.size(),
-                     "  Left = -32767\n  Top = 32767\n  Width = 32767\n  Height = 1\n");
+                     "  Left = -32767\n  Top = 32767\n  Width = 32767\n  Height = " +
+                         std::to_string(least_height) + "\n");
   TMini form;
   LoadFormDefinition(form, AsBytes(definition), resources_);
-  EXPECT_EQ(BoundsOf(form), (Bounds{-32767, 32767, 32767, 1}));
+  EXPECT_EQ(BoundsOf(form), (Bounds{-32767, 32767, 32767, least_height}));
 }
 
 TEST_F(FormLoaderFaultTest, EachFaultIsReportedWithWhatAndWhere) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/web/FormElementFace.h"
 #include "backends/web/Page.h"
 
 namespace {
@@ -109,6 +110,13 @@ void WriteForm(std::ostream& html, std::ostream& css, const Element& form) {
       << "    visibility: hidden;\n    width: 0;\n    height: 0;\n  }\n}\n";
 }
 
+// The families that the form's font falls back on, for the page's own text to end its lists
+// with.
+void WriteFallbackFonts(std::ostream& css) {
+  css << "\n/* The families that the form's text falls back on, for Hangul. */\n"
+      << ":root {\n  --fallback-fonts: " << web_backend::CssFontFamilies("") << ";\n}\n";
+}
+
 }  // namespace
 
 extern "C" {
@@ -181,6 +189,7 @@ void mirror_gray_draw(int, const std::uint32_t*, int, int, int) {}
 void mirror_gray_run(int form) {
   std::ofstream html("form.html");
   std::ofstream css("form.css");
+  WriteFallbackFonts(css);
   WriteForm(html, css, elements[form]);
   if (!html || !css) {
     std::cerr << "The form's markup could not be written into this folder.\n";
