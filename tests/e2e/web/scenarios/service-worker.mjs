@@ -172,11 +172,49 @@ async function checkRuns(page, build, mark, what) {
   const runs = await whatRuns(page);
   const named = (name) => runs.files.some((address) => new RegExp(`/${name}\\.${build}\\.`).test(address));
   const others = runs.files.filter((address) => !address.includes(`.${build}.`));
+  check(runs.glue === mark && runs.start === mark,
+    `${what}: the module's script marked the page ${runs.glue} and start.js ${runs.start}, not ${mark}`);
   check(['start', 'mirror-gray', 'page'].every(named) && runs.files.some((address) => address.endsWith('.wasm')),
     `${what}: the page does not run start.js, mirror-gray.js, mirror-gray.wasm and page.css of build ${build}: ${runs.files.join(', ')}`);
   check(others.length === 0, `${what}: the page runs files of another build than ${build}: ${others.join(', ')}`);
-  check(runs.glue === mark && runs.start === mark,
-    `${what}: the module's script marked the page ${runs.glue} and start.js ${runs.start}, not ${mark}`);
+}
+
+// A press on the page as it is, not opened anew.
+async function checkPressAsLoaded(session, program) {
+  const geometry = geometryOf(await layoutOf(session.page, program.table), program.table);
+  session.presses = new Presses(program);
+  await checkPresses(session, program, geometry, clickOn(session, geometry, program.table),
+    [program.table.buttons[0]]);
+}
+
+// The same deploy where the browser has no service worker (a private window of Firefox, a host
+// that does not serve it): only the files' names keep the browser's caches from running the first
+// build's scripts, kept for a year, beside the second build's page.
+async function withoutWorker(t) {
+  const { program } = t;
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'mirror-gray-host-'));
+  const old = t.folders.site;
+  const next = nextBuild(t.folders.parts, path.join(root, 'next'));
+  const folder = path.join(root, 'mirror-gray');
+  deploy(old, folder, 60);
+  const host = await serve(root, { cacheFor: YEAR_S, missing: 'service-worker.js' });
+  const url = new URL('mirror-gray/', host.url).href;
+  let session = null;
+  try {
+    session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
+    const { page } = session;
+    await openProgram(session, url, program);
+    await checkRuns(page, buildOf(old), null, 'the first visit');
+    deploy(next, folder, 30);
+    await page.reload({ waitUntil: 'load' });
+    await waitForProgram(page);
+    await checkRuns(page, buildOf(next), 'next', 'one reload after the second build was deployed');
+    await checkPressAsLoaded(session, program);
+  } finally {
+    await session?.close();
+    await host.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
 }
 
 // A host that lets the browser keep every file for a year, the site in a folder of it and another
@@ -217,10 +255,7 @@ async function update(t) {
     await checkRuns(page, buildOf(next), 'next', 'one reload after the second build was deployed');
     await waitForCache(page, buildOf(next), siteAddresses(next, url), 'after the second build');
     await checkCacheContents(page, buildOf(next), next, url, 'after the second build');
-    const geometry = geometryOf(await layoutOf(page, program.table), program.table);
-    session.presses = new Presses(program);
-    await checkPresses(session, program, geometry, clickOn(session, geometry, program.table),
-      [program.table.buttons[0]]);
+    await checkPressAsLoaded(session, program);
 
     await page.evaluate(async () => {
       for (const address of ['notes.txt', '../other/page.html']) await (await fetch(address)).text();
@@ -248,6 +283,7 @@ async function update(t) {
 
 export default async function serviceWorker(t) {
   await t.step('a second build whole at the first reload; the service worker keeps to the site', () => update(t));
+  await t.step('a second build whole at the first reload without a service worker', () => withoutWorker(t));
   if (t.browser.can.offline) await t.step('offline after one visit', () => offline(t));
   else t.cannot(`${t.browser.name}'s driver cannot cut the network: no run offline`);
 }
