@@ -1,6 +1,6 @@
-// The service worker: after one visit the program opens with the network cut; and a new build
-// deployed behind long cache lifetimes runs at the first reload, with the worker keeping to the
-// site's files.
+// The service worker: after one visit the program opens with the network cut; and a second build
+// deployed behind long cache lifetimes runs whole at the first reload, with or without the worker,
+// which keeps exactly the site's files as the build has them.
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -42,7 +42,7 @@ async function offline(t) {
     await session.checkNoErrors();
     await server.close();
     await page.setOfflineMode(true);
-    const fetched = await page.evaluate(async () => (await fetch('manifest.webmanifest')).ok);
+    const fetched = await page.evaluate(() => fetch('manifest.webmanifest').then((answer) => answer.ok, () => false));
     check(fetched, 'the first visit, offline, did not get the manifest from the service worker');
     for (const address of [server.url, new URL('?utm=x', server.url).href]) {
       const geometry = await openProgram(session, address, program);
