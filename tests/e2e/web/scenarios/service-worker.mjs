@@ -99,8 +99,8 @@ async function waitForCache(page, build, addresses, what) {
     const besides = kept.filter((address) => !addresses.includes(address));
     if (names.length === 1 && kept.length > 0 && lacking.length + besides.length === 0) return;
     if (Date.now() > deadline) {
-      throw new Failure(`${what}: the caches are ${JSON.stringify(names)}, not one for build ${build}` +
-                        `; it lacks ${JSON.stringify(lacking)} and holds besides ${JSON.stringify(besides)}`);
+      throw new Failure(`${what}: the caches are ${JSON.stringify(names)}, where only one for build ${build} ` +
+                        `should be; it lacks ${JSON.stringify(lacking)} and holds besides ${JSON.stringify(besides)}`);
     }
     await sleep(100);
   }
