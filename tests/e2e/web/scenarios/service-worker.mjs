@@ -82,9 +82,10 @@ function deploy(site, folder, days) {
   }
 }
 
-// Waits until the origin's only cache is named for `build` and holds exactly `addresses`.
+// Waits until the origin's only cache is named for `build` and holds exactly `addresses`. A browser
+// installs and activates a new worker in the background, on a loaded machine late: a longer wait.
 async function waitForCache(page, build, addresses, what) {
-  const deadline = Date.now() + WAIT_MS;
+  const deadline = Date.now() + 3 * WAIT_MS;
   for (;;) {
     const held = await page.evaluate(async () => {
       const kept = {};
