@@ -10,6 +10,14 @@
 # them that take the build's name. The site's folder is written anew: a file of an earlier build
 # never stays in it.
 cmake_minimum_required(VERSION 3.25)
+# How the site was finished, beside its parts, so that a copy of them can be finished the same way
+# (the page's test deploys a build so made with a page script changed):
+#   cmake -DPARTS=copy -DSITE=folder -P copy/finish-site.cmake
+file(WRITE ${PARTS}/finish-site.cmake
+     "set(FILES [==[${FILES}]==])\nset(NAMED [==[${NAMED}]==])\nset(WORKER [==[${WORKER}]==])\n"
+     "set(MIRROR_GRAY_DESCRIPTION [==[${MIRROR_GRAY_DESCRIPTION}]==])\n"
+     "set(GZIP [==[${GZIP}]==])\nset(BROTLI [==[${BROTLI}]==])\n"
+     "include([==[${CMAKE_CURRENT_LIST_FILE}]==])\n")
 set(compressed_types .html .css .js .wasm .webmanifest .svg)
 
 set(digests "")

@@ -7,12 +7,13 @@
 // figures of the run; they are reported, not held to.
 //
 // Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE [--browser NAME]... [--scenario NAME]...
-//                    [--clicks N] [--screenshot PNG] [--screenshots FOLDER]
+//                    [--clicks N] [--screenshot PNG] [--screenshots FOLDER] [--parts FOLDER]
 // Without --browser, every browser; without --scenario, every scenario. --browser none runs
 // the part of a scenario that needs no browser, where it has one (the server's answers). PRINT_PROGRAM_TABLE prints the window's table as
 // JSON (a .js one runs under this node). --clicks N adds a run of N clicks in Chromium for the
 // memory; --screenshot saves the page in Chromium at ratio 1 after a click on the half turn;
-// --screenshots saves each viewport of the table after its presses, light and dark.
+// --screenshots saves each viewport of the table after its presses, light and dark. --parts is
+// the folder that SITE was finished from (its finish-site.cmake), for a second build made from it.
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -31,10 +32,11 @@ const BROWSERS = ['chromium', 'firefox', 'webkit'];
 
 function parseArguments(argv) {
   const positional = [];
-  const options = { screenshot: null, screenshots: null, clicks: 0, browsers: [], scenarios: [] };
+  const options = { screenshot: null, screenshots: null, parts: null, clicks: 0, browsers: [], scenarios: [] };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--screenshot') options.screenshot = path.resolve(argv[++i]);
     else if (argv[i] === '--screenshots') options.screenshots = path.resolve(argv[++i]);
+    else if (argv[i] === '--parts') options.parts = path.resolve(argv[++i]);
     else if (argv[i] === '--clicks') options.clicks = Number(argv[++i]);
     else if (argv[i] === '--browser') options.browsers.push(argv[++i]);
     else if (argv[i] === '--scenario') options.scenarios.push(argv[++i]);
@@ -109,7 +111,7 @@ async function main(args) {
   const shared = {
     program,
     viewport: desktopViewport(program.table),
-    folders: { site: args.site, siteTest: args.siteTest },
+    folders: { site: args.site, siteTest: args.siteTest, parts: args.parts },
     options: args,
     figures: [],
   };
@@ -132,7 +134,7 @@ async function main(args) {
 const args = parseArguments(process.argv.slice(2));
 if (!args) {
   console.error('Usage: web_e2e.mjs SITE SITE_TEST PRINT_PROGRAM_TABLE [--browser chromium|firefox|webkit|none]... ' +
-                `[--scenario ${SCENARIOS.join('|')}]... [--clicks N] [--screenshot PNG] [--screenshots FOLDER]`);
+                `[--scenario ${SCENARIOS.join('|')}]... [--clicks N] [--screenshot PNG] [--screenshots FOLDER] [--parts FOLDER]`);
   process.exit(2);
 }
 const failures = await main(args).catch((error) => [error instanceof Failure ? error.message : error.stack]);
