@@ -4,8 +4,10 @@
 Usage: serve.py FOLDER [--port N] [--cache-for SECONDS] [--missing NAME] [--header "NAME: VALUE"]...
 
 Each file goes with its type (.wasm and .webmanifest included), and compressed where the folder
-holds a .br or .gz beside it that the browser accepts. Every answer may be kept by the browser
-but is revalidated first (no-cache, with ETag and Last-Modified), and the page's
+holds a .br or .gz beside it that the browser accepts. A file named for its build
+(start.<16 hex digits>.js and the like) never changes, so the browser keeps it a year without
+asking; every other answer may be kept but is revalidated first (no-cache, with ETag and
+Last-Modified). The page's
 Content-Security-Policy, as index.html states it, goes as a header too. Without --port it takes
 the first free port from 8000, so that the address stays the same from one run to the next; 0
 takes any. It prints the address to open once it listens.
@@ -20,6 +22,7 @@ import email.utils
 import html.parser
 import http.server
 import os
+import re
 import sys
 import urllib.parse
 
@@ -39,6 +42,9 @@ TYPES = {
 }
 # The compressed copies the build writes, in the order a browser that takes both gets them.
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+# The name the build gives a file that a page runs: a new build's is a new name.
+BUILD_NAMED = re.compile(r"\.[0-9a-f]{16}\.[^.]+$")
+KEPT_FOR_GOOD = "public, max-age=31536000, immutable"
 
 
 class PolicyReader(html.parser.HTMLParser):
@@ -90,8 +96,10 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     missing = None
     headers_besides = ()
     server_version = "mirror-gray-serve"
-    # Kept-alive connections, as a browser expects of a web server.
+    # Kept-alive connections, as a browser expects of a web server; each answer goes in two
+    # writes (headers, then body), which Nagle's algorithm would hold back for the client's ack.
     protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
 
     def do_GET(self):
         self.answer(body=True)
@@ -147,7 +155,7 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             self.send_header("Vary", "Accept-Encoding")
         self.send_header("ETag", tag)
         self.send_header("Last-Modified", modified)
-        self.send_header("Cache-Control", "no-cache" if self.cache_for is None else f"max-age={self.cache_for}")
+        self.send_header("Cache-Control", self.caching(os.path.basename(file)))
         self.send_header("X-Content-Type-Options", "nosniff")
         if self.policy:
             self.send_header("Content-Security-Policy", self.policy)
@@ -161,6 +169,12 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         if body:
             with open(sent, "rb") as content:
                 self.wfile.write(content.read())
+
+
+    def caching(self, name):
+        if self.cache_for is not None:
+            return f"max-age={self.cache_for}"
+        return KEPT_FOR_GOOD if BUILD_NAMED.search(name) else "no-cache"
 
 
 def bind(port):

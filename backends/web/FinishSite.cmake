@@ -1,11 +1,12 @@
 # Writes a site once its module is linked, from its parts: names the build for its files, and
 # the files that a page runs after the build (start.<build>.js and so on), so that no cache can
-# pair one build's script with another's module or style; writes index.html, start.js and the
-# service worker with those names and the files to keep, the program's description into the page
-# and its manifest, and the form's markup into the page and its style sheet; and beside each file that a server
+# pair one build's script with another's module; writes index.html, start.js and the service
+# worker with those names and the files to keep, the program's description into the page and its
+# manifest, and the form's markup and the style sheet (page.css, which is no FILE, and the form's
+# part) into the page, with the style's hash in its policy; and beside each file that a server
 # would compress writes it compressed, as .gz and .br, for servers that send those as they are.
 #   cmake -DPARTS=folder -DSITE=folder "-DFILES=name;..." "-DNAMED=name;..." -DWORKER=template
-#         "-DMIRROR_GRAY_DESCRIPTION=text" -DGZIP=gzip -DBROTLI=brotli -P FinishSite.cmake
+#         "-DMIRROR_GRAY_DESCRIPTION=text" -DGZIP=gzip -DBROTLI=brotli -DNODE=node -P FinishSite.cmake
 # FILES are the files a browser loads from the folder, the service worker aside; NAMED those of
 # them that take the build's name. The site's folder is written anew: a file of an earlier build
 # never stays in it.
@@ -49,15 +50,23 @@ endforeach()
 # The form's markup, which the program wrote at build time (markup/MarkupPage.cpp).
 file(READ ${PARTS}/form.html MIRROR_GRAY_FORM)
 file(READ ${PARTS}/form.css form_style)
+# The style sheet, in the page itself, and its hash for the page's policy.
+file(READ ${PARTS}/page.css style)
+set(MIRROR_GRAY_STYLE "${style}${form_style}")
+# Its comments are for its readers in the source, not for every visitor's download.
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/\n?" "" MIRROR_GRAY_STYLE "${MIRROR_GRAY_STYLE}")
+file(WRITE ${SITE}/.style "${MIRROR_GRAY_STYLE}")
+execute_process(
+  COMMAND ${NODE} -e "process.stdout.write(require('crypto').createHash('sha256').update(require('fs').readFileSync(process.argv[1])).digest('base64'))" ${SITE}/.style
+  OUTPUT_VARIABLE style_hash COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE ${SITE}/.style)
+set(MIRROR_GRAY_STYLE_HASH "sha256-${style_hash}")
 foreach(name IN LISTS FILES)
   list(FIND shipped_files ${name} at)
   math(EXPR at "${at} + 1")
   list(GET shipped_files ${at} shipped)
   if(name MATCHES "^(index.html|start.js|manifest.webmanifest)$")
     configure_file(${PARTS}/${name} ${SITE}/${shipped} @ONLY)
-  elseif(name STREQUAL "page.css")
-    file(READ ${PARTS}/${name} style)
-    file(WRITE ${SITE}/${shipped} "${style}${form_style}")
   else()
     file(COPY_FILE ${PARTS}/${name} ${SITE}/${shipped})
   endif()

@@ -6,6 +6,8 @@
 (function () {
   var root = document.documentElement;
   root.dataset.started = '';
+  // Its style sheet hides it too, but a server's policy may refuse that (below).
+  document.getElementById('not-started').hidden = true;
   var MODULE_SCRIPT = '@MIRROR_GRAY_mirror_gray_js@';
   var MODULE = '@MIRROR_GRAY_mirror_gray_wasm@';
   var BROWSERS = 'It runs in Chrome and Edge 97, Firefox 102 and Safari 16.4 or later.';
@@ -19,6 +21,7 @@
   function cannotRun(text) {
     if (root.dataset.program === 'failed') return;
     root.dataset.program = 'failed';
+    document.querySelector('.form').hidden = true;
     var notice = document.getElementById('cannot-run');
     notice.textContent = text;
     notice.hidden = false;
@@ -79,6 +82,16 @@
     } else {
       cannotRun(NO_WEBASSEMBLY);
     }
+    return;
+  }
+
+  // The style sheet is in the page, which a server's policy without 'unsafe-inline' refuses;
+  // the form is then a heap of unplaced controls.
+  if (getComputedStyle(document.querySelector('.form')).position !== 'absolute') {
+    cannotRun('The web server sends a Content-Security-Policy that refuses the page\'s style ' +
+      'sheet, so mirror-gray cannot show its window. The server\'s policy must allow ' +
+      '\'unsafe-inline\' in style-src (the page\'s own policy allows only its style sheet, by ' +
+      'its hash).');
     return;
   }
 

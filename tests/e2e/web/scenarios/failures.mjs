@@ -37,6 +37,9 @@ const FAILURES = [
   { name: "a server's policy without WebAssembly",
     server: { headers: { 'Content-Security-Policy': "default-src 'self'" } },
     says: /Content-Security-Policy that refuses WebAssembly.*must allow 'wasm-unsafe-eval'/ },
+  { name: "a server's policy without inline style",
+    server: { headers: { 'Content-Security-Policy': "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'" } },
+    says: /Content-Security-Policy that refuses the page's style sheet.*must allow 'unsafe-inline' in style-src/ },
   // No script of the page runs: the notice shows by the style sheet alone, once a load would be over.
   { name: "the page's own script missing", server: { missing: 'start.js' }, started: false,
     says: /could not start: its script start\.js did not load/ },

@@ -53,6 +53,12 @@ async function answers(site, server) {
   }
   const page = await get(server.url, {});
   check(page.headers['cache-control'] === 'no-cache' && page.headers.etag, 'the page is sent to be kept without revalidation');
+  // A file named for its build never changes under its name; the worker, named as it is, does.
+  for (const [name, caching] of [[builtName(site, 'start.js'), 'public, max-age=31536000, immutable'],
+    ['service-worker.js', 'no-cache']]) {
+    const answer = await get(new URL(name, server.url), {});
+    check(answer.headers['cache-control'] === caching, `${name} is sent with Cache-Control "${answer.headers['cache-control']}", not "${caching}"`);
+  }
   const again = await get(server.url, { 'If-None-Match': page.headers.etag });
   check(again.status === 304, `the page revalidated is answered ${again.status}, not 304`);
   const policy = /http-equiv="Content-Security-Policy" content="([^"]+)"/.exec(page.body.toString());
