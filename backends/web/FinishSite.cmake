@@ -17,7 +17,7 @@ cmake_minimum_required(VERSION 3.25)
 file(WRITE ${PARTS}/finish-site.cmake
      "set(FILES [==[${FILES}]==])\nset(NAMED [==[${NAMED}]==])\nset(WORKER [==[${WORKER}]==])\n"
      "set(MIRROR_GRAY_DESCRIPTION [==[${MIRROR_GRAY_DESCRIPTION}]==])\n"
-     "set(GZIP [==[${GZIP}]==])\nset(BROTLI [==[${BROTLI}]==])\n"
+     "set(GZIP [==[${GZIP}]==])\nset(BROTLI [==[${BROTLI}]==])\nset(NODE [==[${NODE}]==])\n"
      "include([==[${CMAKE_CURRENT_LIST_FILE}]==])\n")
 set(compressed_types .html .css .js .wasm .webmanifest .svg)
 

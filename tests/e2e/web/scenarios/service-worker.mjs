@@ -154,7 +154,7 @@ function nextBuild(parts, folder) {
   return site;
 }
 
-// What the page runs: its scripts, its style sheet and its module, by address, and the marks
+// What the page runs: its scripts, any style sheet of its own file and its module, by address, and the marks
 // that the second build's scripts put on the page.
 async function whatRuns(page) {
   return page.evaluate(() => ({
@@ -175,8 +175,9 @@ async function checkRuns(page, build, mark, what) {
   const others = runs.files.filter((address) => !address.includes(`.${build}.`));
   check(runs.glue === mark && runs.start === mark,
     `${what}: the module's script marked the page ${runs.glue} and start.js ${runs.start}, not ${mark}`);
-  check(['start', 'mirror-gray', 'page'].every(named) && runs.files.some((address) => address.endsWith('.wasm')),
-    `${what}: the page does not run start.js, mirror-gray.js, mirror-gray.wasm and page.css of build ${build}: ${runs.files.join(', ')}`);
+  // The style sheet is inside index.html, so it comes with the names of the scripts it goes with.
+  check(['start', 'mirror-gray'].every(named) && runs.files.some((address) => address.endsWith('.wasm')),
+    `${what}: the page does not run start.js, mirror-gray.js and mirror-gray.wasm of build ${build}: ${runs.files.join(', ')}`);
   check(others.length === 0, `${what}: the page runs files of another build than ${build}: ${others.join(', ')}`);
 }
 
