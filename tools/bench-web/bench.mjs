@@ -17,8 +17,8 @@
 // Figures, not a test: it fails only when a page does not come up.
 //
 // "The frame that shows it" is taken from inside the page, the same way for every page: the
-// first animation frame whose callbacks run after the canvas was drawn (by putImageData,
-// drawImage or a WebGL draw) and, for the picture, is visible. (A draw inside an animation frame
+// first animation frame whose callbacks run after the canvas was drawn (by putImageData or
+// drawImage) and, for the picture, is visible. (A draw inside an animation frame
 // callback would count one frame late; no page here draws in one.)
 //
 // The peer's page is written at start from the program's table: its captions, its controls'
@@ -110,13 +110,7 @@ function peerSite(printer, table) {
 
 // ---- what the page shows when, recorded from inside it
 
-function instrument(pictureName, resultName, hideWebGL) {
-  if (hideWebGL) {
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-      return type === 'webgl2' || type === 'webgl' ? null : getContext.call(this, type, ...rest);
-    };
-  }
+function instrument(pictureName, resultName) {
   const drawnAt = new Map();
   const bench = { pictureFrame: null, input: null, handled: null, nextFrame: null, presses: [] };
   window.mirrorGrayBench = bench;
@@ -142,8 +136,6 @@ function instrument(pictureName, resultName, hideWebGL) {
     }
   };
   wrap(window.CanvasRenderingContext2D, ['putImageData', 'drawImage']);
-  wrap(window.WebGLRenderingContext, ['drawArrays', 'drawElements']);
-  wrap(window.WebGL2RenderingContext, ['drawArrays', 'drawElements']);
   addEventListener('pointerup', (event) => { bench.input = event.timeStamp; }, true);
   // When the page itself gets the press (the browser's dispatch before it is no page's doing),
   // and the frame that follows: asked for before the page's own handler runs, it is the first
@@ -170,7 +162,7 @@ function instrument(pictureName, resultName, hideWebGL) {
 // A fresh context (no cache, no service worker), the page loaded and its picture on the screen.
 // `network` names one of Chromium's network presets; then the bytes of every answer the page
 // got are counted, until the network has been quiet for a while after the picture.
-async function open(browser, table, { url, hideWebGL }, viewport, { throttling = 1, network = null } = {}) {
+async function open(browser, table, { url }, viewport, { throttling = 1, network = null } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
@@ -181,7 +173,7 @@ async function open(browser, table, { url, hideWebGL }, viewport, { throttling =
   const fetched = network ? await countFetched(session) : null;
   if (network) await page.emulateNetworkConditions(PredefinedNetworkConditions[network]);
   const wait = network ? SLOW_WAIT_MS : WAIT_MS;
-  await page.evaluateOnNewDocument(instrument, table.picture.name, table.result.name, Boolean(hideWebGL));
+  await page.evaluateOnNewDocument(instrument, table.picture.name, table.result.name);
   try {
     await page.goto(url, { waitUntil: 'load', timeout: wait });
     await page.waitForFunction(() => window.mirrorGrayBench.pictureFrame !== null, { timeout: wait, polling: 20 });
@@ -698,16 +690,15 @@ async function measure(options) {
     for (const [name, folder] of Object.entries(folders)) servers[name] = await serve(folder);
     const version = await chromium.instance.version();
     console.error(`${version}; the peer's page in ${peerFolder}`);
-    // The page as it runs, and as it runs where WebGL2 is missing; another build of it to compare.
-    const pages = { page: { url: servers.page.url }, 'page 2D': { url: servers.page.url, hideWebGL: true } };
+    // The page, another build of it to compare, and the peer.
+    const pages = { page: { url: servers.page.url } };
     if (servers.other) pages.other = { url: servers.other.url };
     pages.peer = { url: servers.peer.url };
-    const { 'page 2D': _, ...firstVisits } = pages;
     const measured = {};
     console.error(`at ratio 2: ${options.rounds} rounds`);
     measured.desktop = await desktopRounds(chromium.instance, table, pages, options.rounds, options.clicks);
     console.error(`${SLOW_NETWORK}: ${options.slowRounds} rounds`);
-    measured.slow = await slowRounds(chromium.instance, table, firstVisits, options.slowRounds);
+    measured.slow = await slowRounds(chromium.instance, table, pages, options.slowRounds);
     console.error(`the throttled phone: ${options.presses} presses each`);
     measured.throttled = {};
     for (const [name, spec] of Object.entries(pages)) {
@@ -728,7 +719,7 @@ async function measure(options) {
       }
     }
     const legend = { page: `is ${path.relative(ROOT, path.resolve(options.site)) || '.'}`,
-                     'page 2D': 'the page where WebGL2 is missing', peer: 'the plain page (tools/bench-web/peer/)' };
+                     peer: 'the plain page (tools/bench-web/peer/)' };
     if (options.compare) legend.other = `is ${path.resolve(options.compare)}`;
     return {
       measured: { date: new Date().toISOString().slice(0, 16).replace('T', ' ') + ' UTC', chromium: version,
