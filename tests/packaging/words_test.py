@@ -41,6 +41,12 @@ STALE = [
     ("docs/speed.md", "the picture at 400 x 300 stays in the cache\n", 'gives the picture as'),
     ("docs/speed.md", "<!-- bench-table wasm -->\n| Memcpy | 400 x 300 | 1.00 |\n"
      "<!-- /bench-table -->\n", "the benchmark table wasm"),
+    ("docs/web.md", "<!-- bench-web clicks -->\n| click on Grey to its result's frame | 1 ms |\n"
+     "<!-- /bench-web -->\n", "the web benchmark's block clicks"),
+    ("docs/web.md", "<!-- bench-web fewer -->\n| click on {first caption} to its result's frame "
+     "| 1 ms |\n<!-- /bench-web -->\n", "the web benchmark's block fewer"),
+    ("docs/web.md", "<!-- bench-web sizes -->\n| the form at its size | 1.000, 400 x 300 |\n"
+     "<!-- /bench-web -->\n", "the web benchmark's block sizes"),
 ]
 
 
@@ -53,6 +59,18 @@ def off_by_one(text):
     """The text with the divisor or shift of its gray formula one larger, and how many it has."""
     return re.subn(r"(\)\s*(?:/|>>)\s*)(\d+)",
                    lambda match: f"{match.group(1)}{int(match.group(2)) + 1}", text)
+
+
+def web_bench_blocks():
+    """The web benchmark's blocks as it writes them for the program's window: a click on each
+    button, and the pictures at their own size."""
+    window = table()
+    clicks = "".join(f"| click on {button['caption']} to its result's frame | 1 ms |\n"
+                     for button in window["buttons"])
+    width, height = window["built_in_picture"]
+    return (f"<!-- bench-web figures -->\n{clicks}<!-- /bench-web -->\n"
+            f"<!-- bench-web layout -->\n| the form at its size | 1.000, {width} x {height} |\n"
+            f"<!-- /bench-web -->\n")
 
 
 def another_formula():
@@ -72,6 +90,7 @@ class WordsTest(unittest.TestCase):
         shutil.copy(TOOL, self.root / "tools")
         for name, text in FRESH.items():
             self.write(name, text)
+        self.write("docs/web.md", web_bench_blocks())
         written = self.words()
         self.assertEqual(written.returncode, 0, written.stderr)
 
@@ -92,6 +111,7 @@ class WordsTest(unittest.TestCase):
     def test_each_stale_sentence_is_named_with_its_page(self):
         for page, sentence, said in STALE:
             sentence = sentence.replace("{another formula}", another_formula())
+            sentence = sentence.replace("{first caption}", table()["buttons"][0]["caption"])
             path = self.root / page
             original = path.read_text() if path.exists() else None
             with self.subTest(page=page, sentence=sentence):
