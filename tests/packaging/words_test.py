@@ -38,14 +38,14 @@ STALE = [
     ("cmake/Packaging.cmake", "# mirrored one of two ways\n", 'says "mirrored one of two ways"'),
     ("docs/linux.md", "After a click on Grey, the result.\n", 'click on "Grey"'),
     ("docs/web.md", "each pixel's {another formula}\n", 'writes the gray as'),
-    ("docs/speed.md", "the picture at 400 x 300 stays in the cache\n", 'gives the picture as'),
-    ("docs/speed.md", "<!-- bench-table wasm -->\n| Memcpy | 400 x 300 | 1.00 |\n"
+    ("docs/speed.md", "the picture at {another size} stays in the cache\n", 'gives the picture as'),
+    ("docs/speed.md", "<!-- bench-table wasm -->\n| Memcpy | {another size} | 1.00 |\n"
      "<!-- /bench-table -->\n", "the benchmark table wasm"),
     ("docs/web.md", "<!-- bench-web clicks -->\n| click on Grey to its result's frame | 1 ms |\n"
      "<!-- /bench-web -->\n", "the web benchmark's block clicks"),
     ("docs/web.md", "<!-- bench-web fewer -->\n| click on {first caption} to its result's frame "
      "| 1 ms |\n<!-- /bench-web -->\n", "the web benchmark's block fewer"),
-    ("docs/web.md", "<!-- bench-web sizes -->\n| the form at its size | 1.000, 400 x 300 |\n"
+    ("docs/web.md", "<!-- bench-web sizes -->\n| the form at its size | 1.000, {another size} |\n"
      "<!-- /bench-web -->\n", "the web benchmark's block sizes"),
 ]
 
@@ -71,6 +71,12 @@ def web_bench_blocks():
     return (f"<!-- bench-web figures -->\n{clicks}<!-- /bench-web -->\n"
             f"<!-- bench-web layout -->\n| the form at its size | 1.000, {width} x {height} |\n"
             f"<!-- /bench-web -->\n")
+
+
+def another_size():
+    """A picture size that is not the table's, as the pages write one."""
+    width, height = table()["built_in_picture"]
+    return f"{width + 1} x {height}"
 
 
 def another_formula():
@@ -112,6 +118,7 @@ class WordsTest(unittest.TestCase):
         for page, sentence, said in STALE:
             sentence = sentence.replace("{another formula}", another_formula())
             sentence = sentence.replace("{first caption}", table()["buttons"][0]["caption"])
+            sentence = sentence.replace("{another size}", another_size())
             path = self.root / page
             original = path.read_text() if path.exists() else None
             with self.subTest(page=page, sentence=sentence):
