@@ -9,6 +9,7 @@ make-words.py a table whose gray formula is not its reference's.
 Usage: words_test.py PRINT_PROGRAM_TABLE
 """
 
+import importlib.util
 import json
 import re
 import shutil
@@ -19,6 +20,14 @@ import unittest
 from pathlib import Path
 
 TOOL = Path(__file__).resolve().parents[2] / "tools/make-words.py"
+
+def number_words():
+    """The numbers as the tool reads them in words."""
+    sys.dont_write_bytecode = True
+    spec = importlib.util.spec_from_file_location("make_words", TOOL)
+    tool = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(tool)
+    return tool.NUMBER_WORDS
 PROGRAM = None
 
 # A sentence each page may carry while the window is the program's.
@@ -33,8 +42,8 @@ FRESH = {
 
 # (page, stale sentence, what the check must say)
 STALE = [
-    ("packaging/changelog", "  * One window with five buttons.\n", 'says "five buttons"'),
-    ("docs/web.md", "Tab goes through the 3 buttons.\n", 'says "3 buttons"'),
+    ("packaging/changelog", "  * One window with {one more} buttons.\n", 'says "{one more} buttons"'),
+    ("docs/web.md", "Tab goes through the {one fewer} buttons.\n", 'says "{one fewer} buttons"'),
     ("cmake/Packaging.cmake", "# mirrored one of two ways\n", 'says "mirrored one of two ways"'),
     ("docs/linux.md", "After a click on Grey, the result.\n", 'click on "Grey"'),
     ("docs/web.md", "each pixel's {another formula}\n", 'writes the gray as'),
@@ -119,6 +128,10 @@ class WordsTest(unittest.TestCase):
             sentence = sentence.replace("{another formula}", another_formula())
             sentence = sentence.replace("{first caption}", table()["buttons"][0]["caption"])
             sentence = sentence.replace("{another size}", another_size())
+            count = len(table()["buttons"])
+            numbers = {"{one more}": number_words()[count + 1], "{one fewer}": str(count - 1)}
+            for name, number in numbers.items():
+                sentence, said = sentence.replace(name, number), said.replace(name, number)
             path = self.root / page
             original = path.read_text() if path.exists() else None
             with self.subTest(page=page, sentence=sentence):
