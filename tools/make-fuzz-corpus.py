@@ -151,7 +151,12 @@ def changed(case):
     if DEFINITION.count(at) != 1:
         raise SystemExit(f"make-fuzz-corpus.py: {LIST.name}: the window definition holds "
                          f"{case['at']!r} {DEFINITION.count(at)} times, not once")
-    return DEFINITION.replace(at, becomes)
+    start = DEFINITION.index(at)
+    end = start + len(at)
+    # A property named without its value takes the value with it, whatever the definition says.
+    if at.endswith(b" ="):
+        end = DEFINITION.find(b"\n", end) % (len(DEFINITION) + 1)
+    return DEFINITION[:start] + becomes + DEFINITION[end:]
 
 
 def seeds(cases):

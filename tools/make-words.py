@@ -51,6 +51,12 @@ FORMULA = re.compile(r"\((?:\s*\+?\s*\d*\s*[BGR]\b){2,}\s*\)\s*(?:/|>>)\s*\d+")
 SIZE = re.compile(r"\b(\d+) ?[x×] ?(\d+)\b")
 # What the benchmark tool writes into a page: tools/bench-table.py --docs rewrites it.
 BENCH_BLOCK = re.compile(r"<!-- bench-table (\S+) -->\n(.*?)<!-- /bench-table -->", re.DOTALL)
+# What the web benchmark writes into a page: tools/bench-web.sh --docs rewrites it.
+WEB_BENCH_BLOCK = re.compile(r"<!-- bench-web (\S+) -->\n(.*?)<!-- /bench-web -->", re.DOTALL)
+# A click as the pages name it, by the button's caption.
+CLICK = re.compile(r"click on [\"`]?(\S+?)[\"`]?[,.|\s]")
+# The pictures of a layout at their own size, as the web benchmark's layout table gives them.
+AT_OWN_SIZE = re.compile(r"\b1\.000, (\d+) x (\d+)\b")
 
 
 class Failure(Exception):
@@ -133,7 +139,7 @@ def wrong_counts(name, text, table):
 def unknown_clicks(name, text, table):
     captions = [button["caption"] for button in table["buttons"]]
     return [f'{name}: names a click on "{match.group(1)}", which is no button\'s caption'
-            for match in re.finditer(r"click on [\"`]?(\S+?)[\"`]?[,.|\s]", text)
+            for match in CLICK.finditer(text)
             if match.group(1) not in captions]
 
 
@@ -177,10 +183,26 @@ def stale_bench_blocks(name, text, table):
             if SIZE.search(match.group(2)) and picture not in match.group(2)]
 
 
+def stale_web_bench_blocks(name, text, table):
+    """The web benchmark's blocks measured on another window: clicks on other buttons than the
+    window's, or the pictures at their own size of another size than the table's."""
+    captions = {button["caption"] for button in table["buttons"]}
+    size = tuple(table["built_in_picture"])
+    problems = []
+    for match in WEB_BENCH_BLOCK.finditer(text):
+        clicked = {click.group(1) for click in CLICK.finditer(match.group(2))}
+        sizes = {(int(w), int(h)) for w, h in AT_OWN_SIZE.findall(match.group(2))}
+        if (clicked and clicked != captions) or sizes - {size}:
+            problems.append(f"{name}: the web benchmark's block {match.group(1)} was measured on "
+                            f"another window than the table's; run tools/bench-web.sh --docs")
+    return problems
+
+
 def page_problems(name, text, table, formula):
-    prose = BENCH_BLOCK.sub("", text)
+    prose = WEB_BENCH_BLOCK.sub("", BENCH_BLOCK.sub("", text))
     problems = (wrong_counts(name, prose, table) + unknown_clicks(name, prose, table)
-                + other_sizes(name, prose, table) + stale_bench_blocks(name, text, table))
+                + other_sizes(name, prose, table) + stale_bench_blocks(name, text, table)
+                + stale_web_bench_blocks(name, text, table))
     if formula:
         problems += other_formulas(name, prose, formula)
     return problems

@@ -7,9 +7,12 @@ leaf frame has its own leaf size, count, angle and colour. That way a horizontal
 vertical mirror and the combination of both all look different from the original and from
 each other, so a wrong flip in the program is visible at a glance.
 
-Usage: make_picture.py [OUTPUT]  (default: app/resources/picture.bmp in the repository)
+Usage: make_picture.py [--check] [OUTPUT]  (default: app/resources/picture.bmp in the repository)
+
+With --check it writes nothing and fails while OUTPUT is not the picture drawn here.
 """
 
+import io
 import math
 import sys
 from pathlib import Path
@@ -202,16 +205,23 @@ def check(image):
 
 
 def main(argv):
+    arguments = [argument for argument in argv[1:] if argument != "--check"]
     default = Path(__file__).resolve().parent.parent / "app" / "resources" / "picture.bmp"
-    output = Path(argv[1]) if len(argv) > 1 else default
+    output = Path(arguments[0]) if arguments else default
     canvas = Canvas(WIDTH, HEIGHT, WHITE)
     draw_frame(canvas)
     draw_face(canvas)
     image = canvas.to_image()
     check(image)
-    output.parent.mkdir(parents=True, exist_ok=True)
     # Zero for the resolution, as the picture has none; Pillow would claim 96 dpi.
-    image.save(output, "BMP", dpi=(0, 0))
+    drawn = io.BytesIO()
+    image.save(drawn, "BMP", dpi=(0, 0))
+    if "--check" not in argv:
+        output.parent.mkdir(parents=True, exist_ok=True)
+        output.write_bytes(drawn.getvalue())
+    elif not output.exists() or output.read_bytes() != drawn.getvalue():
+        sys.exit(f"{output} is not the picture tools/make_picture.py draws; run it and commit "
+                 f"the picture")
 
 
 if __name__ == "__main__":

@@ -111,15 +111,16 @@ void ReadSpoil(BrokenBitmap& bitmap, std::string_view value, int line) {
   bitmap.value = static_cast<std::uint32_t>(NumberOf(words[2], line));
 }
 
-// "Line +K: rest" counts the message's line from the line of `at`.
+// "Line +K: rest" and "Line -K: rest" count the message's line from the line of `at`.
 void ReadDefinitionSays(DefinitionChange& change, std::string says, int line) {
-  constexpr std::string_view kRelative = "Line +";
-  if (says.starts_with(kRelative)) {
+  constexpr std::string_view kRelative = "Line ";
+  if (says.starts_with("Line +") || says.starts_with("Line -")) {
     const std::size_t colon = says.find(": ");
     if (colon == std::string::npos)
       Fail(line, "'Line +K' needs a ': ' after it");
-    change.lines_after_at =
-        static_cast<int>(NumberOf(says.substr(kRelative.size(), colon - kRelative.size()), line));
+    const std::string lines = says.substr(kRelative.size() + 1, colon - kRelative.size() - 1);
+    const int count = static_cast<int>(NumberOf(lines, line));
+    change.lines_after_at = says[kRelative.size()] == '+' ? count : -count;
     says.erase(0, colon + 2);
   }
   change.says = std::move(says);
@@ -183,8 +184,13 @@ std::string Changed(std::string_view definition, const DefinitionChange& change)
   const std::size_t at = definition.find(change.at);
   if (at == std::string_view::npos || definition.find(change.at, at + 1) != std::string_view::npos)
     throw std::runtime_error("the definition holds '" + change.at + "' not exactly once");
+  // A property named without its value takes the value with it, whatever the definition says.
+  const std::size_t end =
+      change.at.ends_with(" =")
+          ? std::min(definition.find('\n', at + change.at.size()), definition.size())
+          : at + change.at.size();
   std::string changed(definition);
-  changed.replace(at, change.at.size(), change.becomes);
+  changed.replace(at, end - at, change.becomes);
   return changed;
 }
 

@@ -41,14 +41,21 @@ def drop_last_entry(text):
     return text[:last] + text[listed.end(1):]
 
 
+def rename_last_entry(text):
+    """The manual page's list with its last button under a caption the window does not have."""
+    listed = re.search(r"a copy of the picture:\n((?:\.TP\n\.B .*\n.*\n)*)", text)
+    last = list(re.finditer(r"^\.B (.*)$", listed.group(1), re.MULTILINE))[-1]
+    end = listed.start(1) + last.end(1)
+    return text[:end] + "-not-a-caption" + text[end:]
+
+
 # Each: what is made stale, the file, how, and what the check must say.
 STALE = [
     ("the README's buttons out of order", "README.md", swap_first_two_rows,
      "README.md: its list of the buttons is out of date"),
     ("a button missing from the manual page", "packaging/mirror-gray.1", drop_last_entry,
      "packaging/mirror-gray.1: its list of the buttons is out of date"),
-    ("a caption the window no longer has", "packaging/mirror-gray.1",
-     lambda text: text.replace(".B Gray\n", ".B Grey\n"),
+    ("a caption the window no longer has", "packaging/mirror-gray.1", rename_last_entry,
      "packaging/mirror-gray.1: its list of the buttons is out of date"),
     ("a number of buttons in words", "README.md",
      lambda text: text + "\nThe window has nine buttons.\n", 'README.md: says "nine buttons"'),

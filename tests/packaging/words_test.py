@@ -9,6 +9,7 @@ make-words.py a table whose gray formula is not its reference's.
 Usage: words_test.py PRINT_PROGRAM_TABLE
 """
 
+import importlib.util
 import json
 import re
 import shutil
@@ -19,6 +20,14 @@ import unittest
 from pathlib import Path
 
 TOOL = Path(__file__).resolve().parents[2] / "tools/make-words.py"
+
+def number_words():
+    """The numbers as the tool reads them in words."""
+    sys.dont_write_bytecode = True
+    spec = importlib.util.spec_from_file_location("make_words", TOOL)
+    tool = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(tool)
+    return tool.NUMBER_WORDS
 PROGRAM = None
 
 # A sentence each page may carry while the window is the program's.
@@ -33,14 +42,20 @@ FRESH = {
 
 # (page, stale sentence, what the check must say)
 STALE = [
-    ("packaging/changelog", "  * One window with five buttons.\n", 'says "five buttons"'),
-    ("docs/web.md", "Tab goes through the 3 buttons.\n", 'says "3 buttons"'),
+    ("packaging/changelog", "  * One window with {one more} buttons.\n", 'says "{one more} buttons"'),
+    ("docs/web.md", "Tab goes through the {one fewer} buttons.\n", 'says "{one fewer} buttons"'),
     ("cmake/Packaging.cmake", "# mirrored one of two ways\n", 'says "mirrored one of two ways"'),
     ("docs/linux.md", "After a click on Grey, the result.\n", 'click on "Grey"'),
     ("docs/web.md", "each pixel's {another formula}\n", 'writes the gray as'),
-    ("docs/speed.md", "the picture at 400 x 300 stays in the cache\n", 'gives the picture as'),
-    ("docs/speed.md", "<!-- bench-table wasm -->\n| Memcpy | 400 x 300 | 1.00 |\n"
+    ("docs/speed.md", "the picture at {another size} stays in the cache\n", 'gives the picture as'),
+    ("docs/speed.md", "<!-- bench-table wasm -->\n| Memcpy | {another size} | 1.00 |\n"
      "<!-- /bench-table -->\n", "the benchmark table wasm"),
+    ("docs/web.md", "<!-- bench-web clicks -->\n| click on Grey to its result's frame | 1 ms |\n"
+     "<!-- /bench-web -->\n", "the web benchmark's block clicks"),
+    ("docs/web.md", "<!-- bench-web fewer -->\n| click on {first caption} to its result's frame "
+     "| 1 ms |\n<!-- /bench-web -->\n", "the web benchmark's block fewer"),
+    ("docs/web.md", "<!-- bench-web sizes -->\n| the form at its size | 1.000, {another size} |\n"
+     "<!-- /bench-web -->\n", "the web benchmark's block sizes"),
 ]
 
 
@@ -53,6 +68,24 @@ def off_by_one(text):
     """The text with the divisor or shift of its gray formula one larger, and how many it has."""
     return re.subn(r"(\)\s*(?:/|>>)\s*)(\d+)",
                    lambda match: f"{match.group(1)}{int(match.group(2)) + 1}", text)
+
+
+def web_bench_blocks():
+    """The web benchmark's blocks as it writes them for the program's window: a click on each
+    button, and the pictures at their own size."""
+    window = table()
+    clicks = "".join(f"| click on {button['caption']} to its result's frame | 1 ms |\n"
+                     for button in window["buttons"])
+    width, height = window["built_in_picture"]
+    return (f"<!-- bench-web figures -->\n{clicks}<!-- /bench-web -->\n"
+            f"<!-- bench-web layout -->\n| the form at its size | 1.000, {width} x {height} |\n"
+            f"<!-- /bench-web -->\n")
+
+
+def another_size():
+    """A picture size that is not the table's, as the pages write one."""
+    width, height = table()["built_in_picture"]
+    return f"{width + 1} x {height}"
 
 
 def another_formula():
@@ -72,6 +105,7 @@ class WordsTest(unittest.TestCase):
         shutil.copy(TOOL, self.root / "tools")
         for name, text in FRESH.items():
             self.write(name, text)
+        self.write("docs/web.md", web_bench_blocks())
         written = self.words()
         self.assertEqual(written.returncode, 0, written.stderr)
 
@@ -92,6 +126,12 @@ class WordsTest(unittest.TestCase):
     def test_each_stale_sentence_is_named_with_its_page(self):
         for page, sentence, said in STALE:
             sentence = sentence.replace("{another formula}", another_formula())
+            sentence = sentence.replace("{first caption}", table()["buttons"][0]["caption"])
+            sentence = sentence.replace("{another size}", another_size())
+            count = len(table()["buttons"])
+            numbers = {"{one more}": number_words()[count + 1], "{one fewer}": str(count - 1)}
+            for name, number in numbers.items():
+                sentence, said = sentence.replace(name, number), said.replace(name, number)
             path = self.root / page
             original = path.read_text() if path.exists() else None
             with self.subTest(page=page, sentence=sentence):

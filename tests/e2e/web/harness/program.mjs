@@ -167,6 +167,11 @@ export class Presses {
   get shows() {
     return this.program.windowAfter(this.names);
   }
+
+  // What the window must show once `button` is pressed too, for a press not yet made.
+  after(button) {
+    return this.program.windowAfter([...this.names, button.name]);
+  }
 }
 
 // Opens the page and checks it before any press; returns where its areas are on the screen. From

@@ -14,14 +14,22 @@ import { openView, VIEWS } from '../harness/views.mjs';
 // The page's margin around the form at its own size, in CSS px.
 const MARGIN = 8;
 // Viewports in CSS px beyond the form's own size, in turn, and the layout each must get.
+// Each viewport is the form's size and `beyond`, in whole CSS px; `fits` makes it the least that
+// holds the form with its margins in whole device pixels at the ratio, and the `beyond` is then
+// taken from that.
 const AROUND_THE_FORM = [
-  { beyond: [2 * MARGIN, 2 * MARGIN], layout: 'defined' },
-  { beyond: [2 * MARGIN - 1, 2 * MARGIN], layout: 'viewport' },
-  { beyond: [2 * MARGIN, 2 * MARGIN - 1], layout: 'viewport' },
+  { fits: true, beyond: [0, 0], layout: 'defined' },
+  { fits: true, beyond: [-1, 0], layout: 'viewport' },
+  { fits: true, beyond: [0, -1], layout: 'viewport' },
   { beyond: [MARGIN, MARGIN], layout: 'viewport' },
   { beyond: [0, 0], layout: 'viewport' },
   { beyond: [200, 200], layout: 'defined' },
 ];
+// The least whole CSS length whose device pixels hold `length` CSS px at `ratio` in whole device
+// pixels, as the page lays out.
+function leastHolding(length, ratio) {
+  return Math.ceil(Math.ceil(length * ratio - 1e-6) / ratio - 1e-6);
+}
 // At a ratio whose margins are whole device pixels, and one whose are not.
 const AROUND_RATIOS = [1, 1.5];
 // Where the page is first opened before the viewports around the form.
@@ -70,8 +78,9 @@ async function aroundTheForm(t, ratio) {
     const form = (await layoutOf(page, table)).boxes.Form1;
     const seen = [];
     for (const around of AROUND_THE_FORM) {
-      const viewport = { width: Math.round(form.width) + around.beyond[0],
-                         height: Math.round(form.height) + around.beyond[1], deviceScaleFactor: ratio };
+      const [width, height] = [form.width, form.height].map((side, i) => (around.fits
+        ? leastHolding(side + 2 * MARGIN, ratio) : Math.round(side)) + around.beyond[i]);
+      const viewport = { width, height, deviceScaleFactor: ratio };
       await setViewport(browser, page, viewport);
       const what = `${viewport.width} x ${viewport.height} at ${ratio} (the form ${form.width} x ${form.height} CSS px)`;
       const layout = await settledLayout(page, table);

@@ -59,7 +59,7 @@ async function desktopRun(t, run, name) {
     await checkPresses(session, program, geometry, async (button) => {
       await click(button);
       if (screenshot && button.transform === SCREENSHOT_AFTER) {
-        await saveScreenshot(page, geometry, session.presses.shows.result, screenshot);
+        await saveScreenshot(page, geometry, session.presses.after(button).result, screenshot);
       }
     });
     const delays = await clickDelays(page, clicks);
