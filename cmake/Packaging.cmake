@@ -16,12 +16,16 @@ set(MIRROR_GRAY_NAME_KO "미러 그레이")
 set(MIRROR_GRAY_SUMMARY_KO "그림을 좌우, 상하, 대각으로 대칭하거나 회색으로 보여 줍니다")
 set(MIRROR_GRAY_OWN_KEYWORDS mirror flip rotate gray grey picture image)
 set(MIRROR_GRAY_OWN_KEYWORDS_KO 대칭 회색 그림)
+# Which picture a press transforms, as tools/make-words.py writes it from the tests' table.
+set(MIRROR_GRAY_PRESSES
+    "Every press starts again from the built-in picture, so results never build on
+one another.")
 set(MIRROR_GRAY_DESCRIPTION
     "One window shows a built-in colour picture on the left and, at the press of a
 button, a copy of it on the right, mirrored one of three ways or in shades of
-gray. Every press starts again from the built-in picture, so results never
-build on one another. The program reads and writes no files and has no
-settings.")
+gray.
+${MIRROR_GRAY_PRESSES}
+The program reads and writes no files and has no settings.")
 
 # The changelog's newest entry names the release: its version must be the project's, and its
 # date becomes the release date in the metainfo and the manual page.

@@ -26,6 +26,7 @@ import json
 import re
 import subprocess
 import sys
+import textwrap
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -99,20 +100,38 @@ def manual_entries(buttons):
     return "".join(entries)
 
 
-# Each list: its file, what stands just before it, what it is made of, and how it is written.
+def press_rule(table):
+    return f"{table['presses']}\n"
+
+
+def press_rule_in_cmake(table):
+    """The rule as a CMake string in lines short enough for the package's description."""
+    lines = textwrap.wrap(table["presses"], width=79)
+    return '    "' + "\n".join(lines) + '")\n'
+
+
+# Each list: its file, what stands just before it, what it is made of, and how it is written from
+# the table; the rule of the presses is written the same way.
 LISTS = [
-    ("README.md", r"\| button \| shows \|\n\|---\|---\|\n", r"(?:\|.*\|\n)*", readme_rows),
+    ("README.md", r"\| button \| shows \|\n\|---\|---\|\n", r"(?:\|.*\|\n)*",
+     lambda table: readme_rows(table["buttons"]), "list of the buttons"),
     ("packaging/mirror-gray.1", r"a copy of the picture:\n", r"(?:\.TP\n\.B .*\n.*\n)*",
-     manual_entries),
+     lambda table: manual_entries(table["buttons"]), "list of the buttons"),
+    ("README.md", r"\| button \| shows \|\n\|---\|---\|\n(?:\|.*\|\n)*\n", r".*\n", press_rule,
+     "sentence on which picture a press transforms"),
+    ("packaging/mirror-gray.1", r"Revised Romanization of Korean\.\n\.PP\n", r".*\n", press_rule,
+     "sentence on which picture a press transforms"),
+    ("cmake/Packaging.cmake", r"set\(MIRROR_GRAY_PRESSES\n", r'    "[^"]*"\)\n', press_rule_in_cmake,
+     "sentence on which picture a press transforms"),
 ]
 
 
-def rewritten(text, name, before, entries, write, buttons):
+def rewritten(text, name, before, entries, write, table):
     pattern = re.compile(f"({before})({entries})")
     match = pattern.search(text)
     if not match:
-        raise Failure(f"{name} has no list of the buttons after /{before}/")
-    return text[: match.start(2)] + write(buttons) + text[match.end(2):]
+        raise Failure(f"{name} has no place for what the table says after /{before}/")
+    return text[: match.start(2)] + write(table) + text[match.end(2):]
 
 
 def number_of(word):
@@ -278,18 +297,18 @@ def main():
                                       text=True).stdout)
     buttons = table["buttons"]
     problems = []
-    for name, before, entries, write in LISTS:
+    for name, before, entries, write, what in LISTS:
         path = ROOT / name
         text = path.read_text(encoding="utf-8")
-        new = rewritten(text, name, before, entries, write, buttons)
+        new = rewritten(text, name, before, entries, write, table)
         if new == text:
             continue
         if check:
-            problems.append(f"{name}: its list of the buttons is out of date; "
+            problems.append(f"{name}: its {what} is out of date; "
                             f"run tools/make-words.py and commit the result")
         else:
             path.write_text(new, encoding="utf-8")
-            print(f"wrote the list of the buttons in {name}")
+            print(f"wrote the table's words in {name}")
     formula, button = table_formula(table)
     if formula:
         problems += formula_problems(program, formula, button)

@@ -61,6 +61,9 @@ STALE = [
      lambda text: text + "\nThe window has nine buttons.\n", 'README.md: says "nine buttons"'),
     ("a click on no button", "README.md", lambda text: text.replace("click on ", "click on X", 1),
      "README.md: names a click on"),
+    ("another rule of the presses", "packaging/mirror-gray.1",
+     lambda text: text.replace("Every press", "Every other press", 1),
+     "packaging/mirror-gray.1: its sentence on which picture a press transforms is out of date"),
 ]
 
 

@@ -33,8 +33,10 @@ PROGRAM = None
 # A sentence each page may carry while the window is the program's.
 FRESH = {
     "README.md": "Four kinds of result; two pictures side by side.\n\n"
-                 "| button | shows |\n|---|---|\n",
-    "packaging/mirror-gray.1": "A press shows a copy of the picture:\n",
+                 "| button | shows |\n|---|---|\n\nWhich picture a press transforms.\n",
+    "packaging/mirror-gray.1": "A press shows a copy of the picture:\n"
+                               "the Revised Romanization of Korean.\n.PP\nWhich picture.\n",
+    "cmake/Packaging.cmake": 'set(MIRROR_GRAY_PRESSES\n    "Which picture.")\n',
     "docs/speed.md": "Measured at 4096 x 4096 too.\n"
                      "<!-- bench-table native -->\n<!-- /bench-table -->\n",
     "packaging/changelog": "  * First release.\n",

@@ -45,6 +45,7 @@ void PrintTable() {
   PrintBounds("bounds", kFormBounds);
   std::printf(",\n");
   std::printf("  \"built_in_picture\": [%d, %d],\n", kBuiltInPicture.width, kBuiltInPicture.height);
+  std::printf("  \"presses\": \"%.*s\",\n", static_cast<int>(kPressRule.size()), kPressRule.data());
   PrintImage("picture", kPictureArea);
   PrintImage("result", kResultArea);
   std::printf("  \"buttons\": [");

@@ -48,6 +48,11 @@ void PrintTo(const ProgramButton& button, std::ostream* out);
 // The picture that the program carries and shows on the left.
 inline constexpr PictureSize kBuiltInPicture{336, 391};
 
+// Which picture a press transforms, in the words of the README, the manual page and the package's
+// description (tools/make-words.py writes it there); the oracle (ExpectedPixels.h) holds the rule.
+inline constexpr std::string_view kPressRule =
+    "Every press starts again from the built-in picture, so results never build on one another.";
+
 inline constexpr std::string_view kFormCaption = "Form1";
 inline constexpr Bounds kFormBounds{430, 114, 782, 495};
 
