@@ -148,32 +148,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
 
 // An X display that takes connections and never answers, as a stopped X server does: a socket in
-// the abstract namespace, which libxcb tries first, so that the test leaves no file behind.
+// the abstract namespace, which libxcb tries first, so that the test leaves no file behind. It
+// takes the first free display number from 32702 on, so that test runs side by side on one
+// machine do not take each other's.
 class MuteXDisplay {
  public:
-  explicit MuteXDisplay(int number) : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-    std::memcpy(address.sun_path + 1, path.data(), path.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-    listening_ =
-        bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd_, 8) == 0;
+  MuteXDisplay() : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    for (int number = 32702; number < 32767 && !listening_; ++number) {
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+      std::memcpy(address.sun_path + 1, path.data(), path.size());
+      const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+      if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+        listening_ = listen(fd_, 8) == 0;
+        number_ = number;
+      }
+    }
   }
   ~MuteXDisplay() { close(fd_); }
   MuteXDisplay(const MuteXDisplay&) = delete;
   MuteXDisplay& operator=(const MuteXDisplay&) = delete;
   bool Listening() const { return listening_; }
+  std::string Name() const { return ":" + std::to_string(number_); }
 
  private:
   int fd_;
   bool listening_ = false;
+  int number_ = 0;
 };
 
 TEST_F(StartupTest, ADisplayThatNeverAnswersIsNamedInOneLineAndLeftOutOfQtsList) {
-  const MuteXDisplay mute(32702);
+  const MuteXDisplay mute;
   ASSERT_TRUE(mute.Listening());
-  environment_.Set("DISPLAY", ":32702");
+  environment_.Set("DISPLAY", mute.Name().c_str());
   environment_.Set("QT_QPA_PLATFORM", "xcb;offscreen");
   std::vector<std::string> said;
   const std::unique_ptr<Backend> backend = qt_backend::MakeBackend(
@@ -181,9 +189,9 @@ TEST_F(StartupTest, ADisplayThatNeverAnswersIsNamedInOneLineAndLeftOutOfQtsList)
 
   backend->Initialize(EmbeddedResources({}));
 
-  EXPECT_EQ(said, std::vector<std::string>{
-                      "The X server at DISPLAY \":32702\" does not answer (waited 5 s): the "
-                      "window opens on Qt's platform \"offscreen\" instead."});
+  EXPECT_EQ(said, std::vector<std::string>{"The X server at DISPLAY \"" + mute.Name() +
+                                           "\" does not answer (waited 5 s): the window opens on "
+                                           "Qt's platform \"offscreen\" instead."});
   EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen");
   EXPECT_EQ(QGuiApplication::platformName(), "offscreen");
 }
