@@ -182,16 +182,20 @@ class WebKitPage {
     return png;
   }
 
-  // The window sized so that its viewport is `width` x `height` CSS px.
+  // The window sized so that its viewport is `width` x `height` CSS px. The viewport is read once
+  // the page has had the frames to take the new size: read sooner, on a loaded machine, it is the
+  // old one, and the window would be corrected past what the screen can hold.
   async setViewport({ width, height }) {
+    const viewport = () => this.evaluate(() => new Promise((resolve) => requestAnimationFrame(
+      () => requestAnimationFrame(() => resolve({ width: innerWidth, height: innerHeight })))));
     let size = { width, height };
     for (let attempt = 0; attempt < 3; attempt++) {
       await this.call('POST', '/window/rect', size);
-      const inner = await this.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+      const inner = await viewport();
       if (inner.width === width && inner.height === height) return;
       size = { width: size.width + width - inner.width, height: size.height + height - inner.height };
     }
-    const inner = await this.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+    const inner = await viewport();
     throw new Cannot(`MiniBrowser's window cannot be made small enough for a ${width} x ${height} viewport ` +
                      `(it gives ${inner.width} x ${inner.height})`);
   }
