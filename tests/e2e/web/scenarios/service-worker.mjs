@@ -83,9 +83,10 @@ function deploy(site, folder, days) {
 }
 
 // Waits until the origin's only cache is named for `build` and holds exactly `addresses`. A browser
-// installs and activates a new worker in the background, on a loaded machine late: a longer wait.
+// installs and activates a new worker in the background, on a loaded machine late (Firefox has
+// been seen to take over 30 s to activate one whose cache was complete): a long wait.
 async function waitForCache(page, build, addresses, what) {
-  const deadline = Date.now() + 3 * WAIT_MS;
+  const deadline = Date.now() + 9 * WAIT_MS;
   for (;;) {
     const held = await page.evaluate(async () => {
       const kept = {};
