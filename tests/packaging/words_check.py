@@ -21,9 +21,9 @@ TOOL = "tools/make-words.py"
 
 
 def files_the_tool_reads():
-    spec = importlib.util.spec_from_file_location("make_words", os.path.join(ROOT, TOOL))
-    tool = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(tool)
+    found = importlib.util.spec_from_file_location("make_words", os.path.join(ROOT, TOOL))
+    tool = importlib.util.module_from_spec(found)
+    found.loader.exec_module(tool)
     pages = {str(path.relative_to(tool.ROOT)) for path in tool.pages()}
     return sorted({name for name, *_ in tool.LISTS} | pages) + [TOOL]
 

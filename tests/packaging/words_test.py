@@ -24,9 +24,9 @@ TOOL = Path(__file__).resolve().parents[2] / "tools/make-words.py"
 def number_words():
     """The numbers as the tool reads them in words."""
     sys.dont_write_bytecode = True
-    spec = importlib.util.spec_from_file_location("make_words", TOOL)
-    tool = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(tool)
+    found = importlib.util.spec_from_file_location("make_words", TOOL)
+    tool = importlib.util.module_from_spec(found)
+    found.loader.exec_module(tool)
     return tool.NUMBER_WORDS
 PROGRAM = None
 

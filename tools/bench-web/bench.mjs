@@ -314,8 +314,8 @@ async function slowRounds(browser, table, pages, rounds) {
   return visits;
 }
 
-async function throttledPresses(browser, table, spec, presses) {
-  const opened = await open(browser, table, spec, PHONE, { throttling: 4 });
+async function throttledPresses(browser, table, target, presses) {
+  const opened = await open(browser, table, target, PHONE, { throttling: 4 });
   try {
     const shown = [];
     for (let i = 0; i < presses; i++) {
@@ -701,8 +701,8 @@ async function measure(options) {
     measured.slow = await slowRounds(chromium.instance, table, pages, options.slowRounds);
     console.error(`the throttled phone: ${options.presses} presses each`);
     measured.throttled = {};
-    for (const [name, spec] of Object.entries(pages)) {
-      measured.throttled[name] = await throttledPresses(chromium.instance, table, spec, options.presses);
+    for (const [name, target] of Object.entries(pages)) {
+      measured.throttled[name] = await throttledPresses(chromium.instance, table, target, options.presses);
     }
     console.error('the layouts');
     const laidOut = await layouts(chromium.instance, table, servers.page.url);

@@ -55,12 +55,21 @@ async function pressKeys(page, keys) {
   for (const key of keys.slice(0, -1).reverse()) await page.keyboard.up(key);
 }
 
-async function failingHandler(t) {
-  const { program } = t;
+// The test build at ratio 1 in a page of its own, with where its controls are, handed to `use`;
+// the page is closed after it however it ends.
+async function onTestBuild(t, use) {
   const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
   try {
+    await use(session, await openProgram(session, t.servers.siteTest.url, t.program));
+  } finally {
+    await session.close();
+  }
+}
+
+async function failingHandler(t) {
+  const { program } = t;
+  await onTestBuild(t, async (session, geometry) => {
     const { page } = session;
-    const geometry = await openProgram(session, t.servers.siteTest.url, program);
     const [first, second] = program.table.buttons;
     check(await page.evaluate(() => typeof window.mirrorGrayTest?.failAllocation === 'function'),
       'the test build has no mirrorGrayTest.failAllocation');
@@ -109,9 +118,7 @@ async function failingHandler(t) {
     await checkPresses(session, program, geometry, clickOn(session, geometry, program.table), [second]);
     // The page reports the failure in its dialog; nothing else may complain.
     await session.checkNoErrors();
-  } finally {
-    await session.close();
-  }
+  });
 }
 
 // The message dialog's text once it is open.
@@ -140,10 +147,8 @@ async function pressOk(page) {
 async function twoMessages(t) {
   const { program } = t;
   const { table } = program;
-  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
-  try {
+  await onTestBuild(t, async (session, geometry) => {
     const { page } = session;
-    const geometry = await openProgram(session, t.servers.siteTest.url, program);
     const [first, second, third] = table.buttons;
     await page.evaluate((ids) => {
       for (const id of ids) {
@@ -164,9 +169,7 @@ async function twoMessages(t) {
       'the dialog is open after OK on both messages');
     await checkPresses(session, program, geometry, clickOn(session, geometry, table), [third]);
     await session.checkNoErrors();
-  } finally {
-    await session.close();
-  }
+  });
 }
 
 // A click that leaves the focus where it was, as Safari's on a button: the dialog of the failing
@@ -175,10 +178,8 @@ async function twoMessages(t) {
 async function unfocusingClick(t) {
   const { program } = t;
   const { table } = program;
-  const session = await openPage(t.browser, { ...t.viewport, deviceScaleFactor: 1 });
-  try {
+  await onTestBuild(t, async (session, geometry) => {
     const { page } = session;
-    const geometry = await openProgram(session, t.servers.siteTest.url, program);
     const [first, second] = table.buttons;
     await page.evaluate(() => {
       document.addEventListener('mousedown', (event) => {
@@ -201,9 +202,7 @@ async function unfocusingClick(t) {
     check(back.id === second.name, `after the dialog the focus is on "${back.id}", not ${second.name}, ` +
       `which was pressed while ${first.name} kept the focus`);
     await session.checkNoErrors();
-  } finally {
-    await session.close();
-  }
+  });
 }
 
 // The page of a program that cannot run: its reason and no other's, in words on the screen.
