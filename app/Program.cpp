@@ -1,8 +1,6 @@
 #include "app/Program.h"
 
 #include "app/Unit1.h"
-#include "desktop/TApplication.h"
-#include "formfile/StoredForms.h"
 
 namespace {
 
@@ -10,13 +8,11 @@ constexpr int kClosed = 0;
 // Whatever started the program learns that it failed; the message has told the user why.
 constexpr int kFailed = 1;
 
-}  // namespace
-
-int RunProgram() {
+// Runs a part of the program: what escapes it is shown, and the program has failed.
+template <class Part>
+int ShowingWhatEscapes(Part part) {
   try {
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->Run();
+    part();
   } catch (const Exception& exception) {
     Application->ShowException(exception);
     return kFailed;
@@ -32,12 +28,31 @@ int RunProgram() {
   return kClosed;
 }
 
-int RunProgramOn(Backend& backend, const ResourceStore& resources) {
-  const StoredForms forms(resources);
-  TApplication application(backend, resources, forms);
-  Application = &application;
-  const int exit_code = RunProgram();
+}  // namespace
+
+int RunProgram() {
+  return ShowingWhatEscapes([] {
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->Run();
+  });
+}
+
+int FinishProgram() {
+  return ShowingWhatEscapes([] { Application->LoopEnded(); });
+}
+
+ProgramApplication::ProgramApplication(Backend& backend, const ResourceStore& resources)
+    : forms_(resources), application_(backend, resources, forms_) {
+  Application = &application_;
+}
+
+ProgramApplication::~ProgramApplication() {
   Application = nullptr;
   Form1 = nullptr;
-  return exit_code;
+}
+
+int RunProgramOn(Backend& backend, const ResourceStore& resources) {
+  const ProgramApplication application(backend, resources);
+  return RunProgram();
 }

@@ -55,7 +55,9 @@ class Backend {
   virtual std::unique_ptr<ControlFace> MakeButtonFace(TButton& button, FormFace& form,
                                                       std::function<void()> pressed) = 0;
 
-  // Shows `main_form` and handles window messages until it is closed or EndLoop is called.
+  // Shows `main_form` and handles window messages until it is closed or EndLoop is called. A
+  // loop that nothing can wait in, as a browser's, goes on after Run has returned; its backend
+  // then says itself when it has ended.
   virtual void Run(TForm& main_form) = 0;
   // Asks the running loop to end once the event at hand is handled. Called by the guard from
   // inside an event, so it must not throw.

@@ -29,6 +29,10 @@ void TApplication::Run() {
   if (main_form_ == nullptr)
     throw Exception("There is no window to show.");
   backend_.Run(*main_form_);
+  LoopEnded();
+}
+
+void TApplication::LoopEnded() {
   guard_.RethrowPending();
 }
 

@@ -25,8 +25,10 @@ class TApplication : public TComponent {
   template <class Form>
   void CreateForm(Form*& form);
   // Shows the main window and handles messages until it is closed. An exception that is not an
-  // Exception and escapes an event ends the loop and is raised again from here.
+  // Exception and escapes an event ends the loop and is raised again from here, or, where the
+  // loop goes on after the backend's Run has returned (a browser's), from LoopEnded.
   void Run();
+  void LoopEnded();
   void ShowException(const Exception& exception);
 
   // Runs an event handler; an Exception it raises is shown and the program goes on.

@@ -36,10 +36,11 @@ double mirror_gray_device_ratio();
 void mirror_gray_draw(int canvas, const std::uint32_t* rgba, int width, int height,
                       int has_picture);
 
-// Shows `form` and returns once mirror_gray_end_loop has been called: the program's stack waits
-// meanwhile, and the browser calls back into it for the page's events.
+// Shows `form` and returns: the browser's event loop, which nothing can wait in, is the form's
+// loop, and calls back into the program for the page's events. mirror_gray_end_loop ends it,
+// and calls web_backend_loop_ended with `backend` once the event at hand is over.
 void mirror_gray_run(int form);
-void mirror_gray_end_loop();
+void mirror_gray_end_loop(void* backend);
 // A modal message in the page, never alert(); returns at once, the page being modal meanwhile.
 void mirror_gray_show_message(const char* text);
 // The program is over: nothing of it is on the page any more but its messages.

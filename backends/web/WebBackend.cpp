@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -20,7 +21,7 @@ namespace {
 
 class WebBackend final : public BackendOf<FormElementFace, ImageFace, ButtonFace> {
  public:
-  WebBackend() = default;
+  explicit WebBackend(std::function<void()> loop_ended) : loop_ended_(std::move(loop_ended)) {}
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
   ~WebBackend() override { mirror_gray_ended(); }
@@ -37,22 +38,31 @@ class WebBackend final : public BackendOf<FormElementFace, ImageFace, ButtonFace
     mirror_gray_run(FaceOf<const FormElementFace>(main_form).Handle());
   }
 
-  void EndLoop() noexcept override { mirror_gray_end_loop(); }
+  void EndLoop() noexcept override { mirror_gray_end_loop(this); }
+
+  // What is called may destroy this backend, so it is called from a copy.
+  void LoopEnded() const {
+    const std::function<void()> loop_ended = loop_ended_;
+    loop_ended();
+  }
 
   void ShowMessage(std::string_view text) override {
     mirror_gray_show_message(std::string(text).c_str());
   }
+
+ private:
+  std::function<void()> loop_ended_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeBackend() {
-  return std::make_unique<WebBackend>();
+std::unique_ptr<Backend> MakeBackend(std::function<void()> loop_ended) {
+  return std::make_unique<WebBackend>(std::move(loop_ended));
 }
 
 }  // namespace web_backend
 
-// What the page calls back into while the program waits in mirror_gray_run.
+// What the page calls back into while the form's loop runs, and once it has ended.
 extern "C" {
 
 // A press arrives guarded, as RealizeForm made the handler.
@@ -62,5 +72,9 @@ EMSCRIPTEN_KEEPALIVE void web_backend_press(const web_backend::ButtonFace* face)
 
 EMSCRIPTEN_KEEPALIVE void web_backend_redraw(web_backend::ImageFace* face) {
   face->Guard().Run([face] { face->Draw(); });
+}
+
+EMSCRIPTEN_KEEPALIVE void web_backend_loop_ended(const web_backend::WebBackend* backend) {
+  backend->LoopEnded();
 }
 }

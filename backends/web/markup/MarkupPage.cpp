@@ -193,11 +193,11 @@ void mirror_gray_run(int form) {
   WriteForm(html, css, elements[form]);
   if (!html || !css) {
     std::cerr << "The form's markup could not be written into this folder.\n";
-    failed = true;
+    std::exit(1);
   }
 }
 
-void mirror_gray_end_loop() {}
+void mirror_gray_end_loop(void*) {}
 
 void mirror_gray_show_message(const char* text) {
   std::cerr << text << '\n';

@@ -35,7 +35,8 @@ TEST(FormMarkupTest, TheProgramWritesItsFormAsTheWindowDefinitionHasIt) {
   std::remove("form.html");
   std::remove("form.css");
   const EmbeddedResources resources(AppResourceFiles());
-  const std::unique_ptr<Backend> backend = web_backend::MakeBackend();
+  // Nothing ends the markup page's loop: the markup is written as it starts.
+  const std::unique_ptr<Backend> backend = web_backend::MakeBackend([] {});
   ASSERT_EQ(RunProgramOn(*backend, resources), 0);
   const std::string html = Read("form.html");
   const std::string css = Read("form.css");
