@@ -26,8 +26,8 @@ WINDOWS_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 googletest wi
                   fonts-nanum)
 # Packages that building the web version and running its portable tests under node need besides:
 # emscripten (which brings node), GoogleTest's sources, brotli for the compressed copies of the
-# site's files, and Python for the local server.
-WEB_PACKAGES=(emscripten nodejs googletest brotli python3)
+# site's files, terser to minify its scripts, and Python for the local server.
+WEB_PACKAGES=(emscripten nodejs googletest brotli terser python3)
 # The benchmark's peers besides: OpenCV, which the program itself never uses.
 BENCH_PACKAGES=(libopencv-dev)
 # The web benchmark's besides: nginx with the Brotli module, to run Lighthouse against the site as

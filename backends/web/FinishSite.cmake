@@ -3,10 +3,12 @@
 # pair one build's script with another's module; writes index.html, start.js and the service
 # worker with those names and the files to keep, the program's description into the page and its
 # manifest, and the form's markup and the style sheet (page.css, which is no FILE, and the form's
-# part) into the page, with the style's hash in its policy; and beside each file that a server
-# would compress writes it compressed, as .gz and .br, for servers that send those as they are.
+# part) into the page, with the style's hash in its policy; minifies the scripts; and beside each
+# file that a server would compress writes it compressed, as .gz and .br, for servers that send
+# those as they are.
 #   cmake -DPARTS=folder -DSITE=folder "-DFILES=name;..." "-DNAMED=name;..." -DWORKER=template
-#         "-DMIRROR_GRAY_DESCRIPTION=text" -DGZIP=gzip -DBROTLI=brotli -DNODE=node -P FinishSite.cmake
+#         "-DMIRROR_GRAY_DESCRIPTION=text" -DGZIP=gzip -DBROTLI=brotli -DNODE=node -DTERSER=terser
+#         -P FinishSite.cmake
 # FILES are the files a browser loads from the folder, the service worker aside; NAMED those of
 # them that take the build's name. The site's folder is written anew: a file of an earlier build
 # never stays in it.
@@ -18,6 +20,7 @@ file(WRITE ${PARTS}/finish-site.cmake
      "set(FILES [==[${FILES}]==])\nset(NAMED [==[${NAMED}]==])\nset(WORKER [==[${WORKER}]==])\n"
      "set(MIRROR_GRAY_DESCRIPTION [==[${MIRROR_GRAY_DESCRIPTION}]==])\n"
      "set(GZIP [==[${GZIP}]==])\nset(BROTLI [==[${BROTLI}]==])\nset(NODE [==[${NODE}]==])\n"
+     "set(TERSER [==[${TERSER}]==])\n"
      "include([==[${CMAKE_CURRENT_LIST_FILE}]==])\n")
 set(compressed_types .html .css .js .wasm .webmanifest .svg)
 
@@ -73,6 +76,15 @@ foreach(name IN LISTS FILES)
 endforeach()
 list(JOIN site_files " " MIRROR_GRAY_SITE_FILES)
 configure_file(${WORKER} ${SITE}/service-worker.js @ONLY)
+
+# The scripts' comments and long local names are for their readers in the source: a third of the
+# bytes that a first visit fetches of them.
+foreach(name IN LISTS site_files ITEMS service-worker.js)
+  if(name MATCHES "\\.js$")
+    execute_process(COMMAND ${TERSER} ${SITE}/${name} --compress --mangle --output ${SITE}/${name}
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
 
 foreach(name IN LISTS site_files ITEMS service-worker.js)
   cmake_path(GET name EXTENSION LAST_ONLY type)

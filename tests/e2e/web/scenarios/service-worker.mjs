@@ -59,7 +59,7 @@ async function offline(t) {
 // The build that a site's service worker is named for.
 function buildOf(site) {
   const worker = fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8');
-  const build = /var BUILD = '([0-9a-f]+)'/.exec(worker);
+  const build = /var BUILD\s*=\s*["']([0-9a-f]+)["']/.exec(worker);
   check(build, `${site}/service-worker.js names no build`);
   return build[1];
 }
