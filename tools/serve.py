@@ -8,7 +8,8 @@ holds a .br or .gz beside it that the browser accepts. A file named for its buil
 (start.<16 hex digits>.js and the like) never changes, so the browser keeps it a year without
 asking; every other answer may be kept but is revalidated first (no-cache, with ETag and
 Last-Modified). The page's
-Content-Security-Policy, as index.html states it, goes as a header too. Without --port it takes
+Content-Security-Policy, as index.html states it, goes as a header too, with the pages and the
+service worker. Without --port it takes
 the first free port from 8000, so that the address stays the same from one run to the next; 0
 takes any. It prints the address to open once it listens.
 
@@ -157,7 +158,9 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         self.send_header("Last-Modified", modified)
         self.send_header("Cache-Control", self.caching(os.path.basename(file)))
         self.send_header("X-Content-Type-Options", "nosniff")
-        if self.policy:
+        # A policy governs a document or a worker, not the files they load: on those it would only
+        # be bytes.
+        if self.policy and (file.endswith(".html") or os.path.basename(file) == "service-worker.js"):
             self.send_header("Content-Security-Policy", self.policy)
         for name, value in self.headers_besides:
             self.send_header(name, value)

@@ -64,6 +64,11 @@ async function answers(site, server) {
   const policy = /http-equiv="Content-Security-Policy" content="([^"]+)"/.exec(page.body.toString());
   check(policy && page.headers['content-security-policy'] === policy[1],
     `the policy header is "${page.headers['content-security-policy']}", not the page's own`);
+  for (const [name, governed] of [['service-worker.js', true], [builtName(site, 'start.js'), false]]) {
+    const header = (await get(new URL(name, server.url), {})).headers['content-security-policy'];
+    check((header === policy[1]) === governed && (governed || header === undefined),
+      `${name} is sent with the policy header "${header}"`);
+  }
   for (const [name, type] of [[builtName(site, 'mirror-gray.wasm'), 'application/wasm'],
     ['manifest.webmanifest', 'application/manifest+json']]) {
     const answer = await get(new URL(name, server.url), {});
