@@ -3,8 +3,10 @@
 #include <emscripten/emscripten.h>
 
 #include <optional>
+#include <stdexcept>
 
 #include "desktop/PixelMemory.h"
+#include "desktop/TApplication.h"
 
 namespace {
 
@@ -20,6 +22,12 @@ EMSCRIPTEN_KEEPALIVE void web_backend_fail_allocation(int allocation) {
   failure.reset();
   if (allocation > 0)
     failure.emplace(allocation);
+}
+
+// An error of no family of the program's escapes an event, as a fault would: the guard holds it
+// and ends the loop, and the program ends.
+EMSCRIPTEN_KEEPALIVE void web_backend_escape_from_event() {
+  Application->GetEventGuard().Run([] { throw std::logic_error("escaped"); });
 }
 
 // The size of the module's memory in bytes, which only grows.

@@ -135,6 +135,9 @@
           failAllocation: function (allocation) {
             Module._web_backend_fail_allocation(allocation);
           },
+          escapeFromEvent: function () {
+            Module._web_backend_escape_from_event();
+          },
           memoryBytes: function () {
             return Module._web_backend_memory_bytes();
           },

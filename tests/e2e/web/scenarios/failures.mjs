@@ -172,6 +172,26 @@ async function twoMessages(t) {
   });
 }
 
+// An error of no family of the program's that escapes an event ends the program, as on the
+// desktops: once the event is over its message is shown, the form is gone from the page, and
+// the page says that the program is over.
+async function escapedError(t) {
+  await onTestBuild(t, async (session) => {
+    const { page } = session;
+    await page.evaluate(() => window.mirrorGrayTest.escapeFromEvent());
+    await page.waitForFunction(() => document.documentElement.dataset.program !== 'running',
+      { timeout: WAIT_MS, polling: 10 }).catch(() => {});
+    const after = await page.evaluate(() => ({
+      state: document.documentElement.dataset.program,
+      dialog: document.getElementById('message').open,
+      controls: [...document.querySelectorAll('.form canvas, .form button')].map((e) => e.id),
+    }));
+    check(after.state === 'failed', `after the error the page says data-program="${after.state}", not "failed"`);
+    check(after.dialog, 'after the error no message is shown');
+    check(after.controls.length === 0, `after the error the page still shows ${after.controls.join(', ')}`);
+  });
+}
+
 // A click that leaves the focus where it was, as Safari's on a button: the dialog of the failing
 // press gives the focus back to the button pressed, not to the one that had it. The mouse's press
 // is kept from focusing the form's buttons, which is all that such a click differs by.
@@ -308,6 +328,7 @@ export default async function failures(t) {
   await t.step('two messages queued at once', () => twoMessages(t));
   await t.step('the focus after the dialog of a click that left it where it was', () => unfocusingClick(t));
   await t.step('a second reason after the first', () => secondReason(t));
+  await t.step('an error that escapes an event', () => escapedError(t));
   for (const failure of FAILURES) {
     const how = failure.browsers ? failure.browsers[t.browser.name] : {};
     if (!how) continue;
