@@ -95,9 +95,12 @@
     return;
   }
 
+  // After the load: sooner, the worker's start and its copies take time from the module's.
   if ('serviceWorker' in navigator && window.isSecureContext && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('service-worker.js').catch(function () {
-      // The program runs without; it only does not open offline.
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('service-worker.js').catch(function () {
+        // The program runs without; it only does not open offline.
+      });
     });
   }
 
