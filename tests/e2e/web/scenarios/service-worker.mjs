@@ -83,20 +83,18 @@ function deploy(site, folder, days) {
 }
 
 // Waits until the origin's only cache is named for `build` and holds exactly `addresses`. A browser
-// installs and activates a new worker in the background, on a loaded machine late (Firefox has
-// been seen to take over 30 s to activate one whose cache was complete): a long wait.
+// installs and activates a new worker in the background, on a loaded machine late: a long wait.
 async function waitForCache(page, build, addresses, what) {
   const deadline = Date.now() + 9 * WAIT_MS;
   for (;;) {
-    const held = await page.evaluate(async () => {
-      const kept = {};
-      for (const name of await caches.keys()) {
-        kept[name] = (await (await caches.open(name)).keys()).map((request) => request.url).sort();
-      }
-      return kept;
-    });
-    const names = Object.keys(held);
-    const kept = held[names.find((name) => name.includes(build))] ?? [];
+    // Only the build's own cache is opened: opening one that the worker deletes meanwhile would
+    // make it anew, empty, and it would stay.
+    const { names, kept } = await page.evaluate(async (build) => {
+      const names = await caches.keys();
+      const own = names.find((name) => name.includes(build));
+      const kept = own ? (await (await caches.open(own)).keys()).map((request) => request.url).sort() : [];
+      return { names, kept };
+    }, build);
     const lacking = addresses.filter((address) => !kept.includes(address));
     const besides = kept.filter((address) => !addresses.includes(address));
     if (names.length === 1 && kept.length > 0 && lacking.length + besides.length === 0) return;
