@@ -9,8 +9,15 @@ ElementFace::~ElementFace() {
 }
 
 void ElementFace::BoundsChanged() {
-  mirror_gray_place(element_, control_.GetLeft(), control_.GetTop(), control_.GetWidth(),
-                    control_.GetHeight());
+  Place(control_.GetLeft(), control_.GetTop(), control_.GetWidth(), control_.GetHeight());
+}
+
+void ElementFace::Place(int left, int top, int width, int height) {
+  const std::array<int, 4> bounds = {left, top, width, height};
+  if (placed_ == bounds)
+    return;
+  placed_ = bounds;
+  mirror_gray_place(element_, left, top, width, height);
 }
 
 }  // namespace web_backend

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "desktop/ControlFace.h"
 #include "desktop/TControl.h"
 
@@ -21,9 +24,14 @@ class ElementFace : public virtual ControlFace {
   ElementFace(const TControl& control, int element) : control_(control), element_(element) {}
   const TControl& GetControl() const { return control_; }
 
+  // Puts the element at these bounds, unless it is there already: each placing lays the whole
+  // form out again, and a press sets the result's size to the one it has.
+  void Place(int left, int top, int width, int height);
+
  private:
   const TControl& control_;
   int element_;
+  std::optional<std::array<int, 4>> placed_;
 };
 
 }  // namespace web_backend

@@ -51,8 +51,7 @@ FormElementFace::FormElementFace(const TForm& form, EventGuard& guard)
       guard_(guard) {}
 
 void FormElementFace::BoundsChanged() {
-  mirror_gray_place(Handle(), 0, 0, form_.GetWidth() - kModelFrame.Width(),
-                    form_.GetHeight() - kModelFrame.Height());
+  Place(0, 0, form_.GetWidth() - kModelFrame.Width(), form_.GetHeight() - kModelFrame.Height());
 }
 
 void FormElementFace::ContentChanged() {
