@@ -127,9 +127,12 @@ mergeInto(LibraryManager.library, {
   mirror_gray_draw__deps: ['$MirrorGrayElements', '$MirrorGrayPictures'],
   mirror_gray_draw: function (handle, rgba, width, height, hasPicture) {
     var canvas = MirrorGrayElements.elements[handle];
+    // A canvas given a size is cleared by it: one cleared again would have its pixels made for
+    // nothing, which costs a new canvas milliseconds at the start.
+    var resized = canvas.width !== width || canvas.height !== height;
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
-    if (width > 0 && height > 0) {
+    if (width > 0 && height > 0 && (rgba || !resized)) {
       var context = canvas.getContext('2d');
       if (rgba) {
         var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
