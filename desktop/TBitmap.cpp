@@ -45,7 +45,7 @@ std::size_t PixelBytes(std::ptrdiff_t stride, int width, int height) {
 
 // Copies `count` pixels of one row from one pixel format into another.
 void ConvertRow(const std::byte* source, TPixelFormat source_format, std::byte* target,
-                TPixelFormat target_format, int count) {
+                TPixelFormat target_format, int count) noexcept {
   if (source_format == target_format) {
     std::memcpy(target, source, static_cast<std::size_t>(count) * BytesPerPixel(source_format));
   } else if (target_format == TPixelFormat::pf32bit) {

@@ -40,7 +40,7 @@ __m128i SpreadFourPixelsSse2(__m128i bytes) {
 
 }  // namespace
 
-void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) {
+void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) noexcept {
   if (count < kGroup) {
     Expand24To32RowPlain(source, target, count);
     return;
@@ -60,7 +60,7 @@ void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) 
       first + 8, -1, first + 9, first + 10, first + 11, -1
 
 [[gnu::target("ssse3")]] void Expand24To32RowSsse3(const std::byte* source, std::byte* target,
-                                                   int count) {
+                                                   int count) noexcept {
   if (count < kGroup) {
     Expand24To32RowPlain(source, target, count);
     return;
@@ -80,7 +80,7 @@ void Expand24To32RowSse2(const std::byte* source, std::byte* target, int count) 
 // AVX2 shuffles bytes within each 16-byte half only, so the two reads fill one half each.
 // Unrolled twice: a group is only a few instructions besides the loop's own.
 [[gnu::target("avx2")]] void Expand24To32RowAvx2(const std::byte* source, std::byte* target,
-                                                 int count) {
+                                                 int count) noexcept {
   if (count < kGroup) {
     Expand24To32RowPlain(source, target, count);
     return;

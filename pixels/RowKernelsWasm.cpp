@@ -86,16 +86,16 @@ class GrayVectors {
 
 // A row reversed is its left half swapped with its right half reversed; the middle pixel of an
 // odd width stays.
-void ReverseRowWasmSimd(Pixel32* row, int width) {
+void ReverseRowWasmSimd(Pixel32* row, int width) noexcept {
   SwapReversedVectors(row, row + (width + 1) / 2, width / 2);
 }
 
-void SwapRowsReversedWasmSimd(Pixel32* upper, Pixel32* lower, int width) {
+void SwapRowsReversedWasmSimd(Pixel32* upper, Pixel32* lower, int width) noexcept {
   SwapReversedVectors(upper, lower, width);
 }
 
 // Four vectors a step, as in the mirrors, then one.
-void GrayRowWasmSimd(Pixel32* row, int width) {
+void GrayRowWasmSimd(Pixel32* row, int width) noexcept {
   constexpr int kStep = 4 * kVector;
   const GrayVectors gray;
   int x = 0;
@@ -119,7 +119,7 @@ void GrayRowWasmSimd(Pixel32* row, int width) {
 // pixels 0 to 3 and from its eighth for pixels 4 to 7, so that no read goes past the row. The
 // last step of a row whose width is no multiple of eight overlaps the one before, writing some
 // pixels twice, the same. Rows of fewer than eight pixels take the plain loop.
-void Expand24To32RowWasmSimd(const std::byte* source, std::byte* target, int count) {
+void Expand24To32RowWasmSimd(const std::byte* source, std::byte* target, int count) noexcept {
   constexpr int kGroup = 8;
   if (count < kGroup) {
     Expand24To32RowPlain(source, target, count);

@@ -196,7 +196,7 @@ constexpr int kGrayWeights = 0x00030401;
 
 #undef MIRROR_GRAY_TWO_VECTORS_A_TURN
 
-[[gnu::target("ssse3")]] void GrayRowSsse3(Pixel32* row, int width) {
+[[gnu::target("ssse3")]] void GrayRowSsse3(Pixel32* row, int width) noexcept {
   const __m128i weights = _mm_set1_epi32(kGrayWeights);
   const __m128i pairs = _mm_set1_epi16(1);
   const __m128i spread = _mm_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
@@ -213,7 +213,7 @@ constexpr int kGrayWeights = 0x00030401;
   GrayWords(row + x, width - x);
 }
 
-[[gnu::target("avx2")]] void GrayRowAvx2(Pixel32* row, int width) {
+[[gnu::target("avx2")]] void GrayRowAvx2(Pixel32* row, int width) noexcept {
   const __m256i weights = _mm256_set1_epi32(kGrayWeights);
   const __m256i pairs = _mm256_set1_epi16(1);
   const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0,
@@ -232,26 +232,27 @@ constexpr int kGrayWeights = 0x00030401;
   GrayWords(row + x, width - x);
 }
 
-void ReverseRowSse2(Pixel32* row, int width) {
+void ReverseRowSse2(Pixel32* row, int width) noexcept {
   ReverseVectors<4>(row, width);
 }
-void SwapRowsSse2(Pixel32* upper, Pixel32* lower, int width) {
+void SwapRowsSse2(Pixel32* upper, Pixel32* lower, int width) noexcept {
   SwapAligned(upper, lower, width);
 }
-void SwapRowsReversedSse2(Pixel32* upper, Pixel32* lower, int width) {
+void SwapRowsReversedSse2(Pixel32* upper, Pixel32* lower, int width) noexcept {
   SwapReversedAligned(upper, lower, width);
 }
-void GrayRowSse2(Pixel32* row, int width) {
+void GrayRowSse2(Pixel32* row, int width) noexcept {
   GrayAligned(row, width);
 }
 
-[[gnu::target("avx2")]] void ReverseRowAvx2(Pixel32* row, int width) {
+[[gnu::target("avx2")]] void ReverseRowAvx2(Pixel32* row, int width) noexcept {
   ReverseVectors<8>(row, width);
 }
-[[gnu::target("avx2")]] void SwapRowsAvx2(Pixel32* upper, Pixel32* lower, int width) {
+[[gnu::target("avx2")]] void SwapRowsAvx2(Pixel32* upper, Pixel32* lower, int width) noexcept {
   SwapAligned(upper, lower, width);
 }
-[[gnu::target("avx2")]] void SwapRowsReversedAvx2(Pixel32* upper, Pixel32* lower, int width) {
+[[gnu::target("avx2")]] void SwapRowsReversedAvx2(Pixel32* upper, Pixel32* lower,
+                                                  int width) noexcept {
   SwapReversedAligned(upper, lower, width);
 }
 

@@ -102,26 +102,26 @@ RowPathOverride::~RowPathOverride() {
   ChosenRowPath() = replaced_;
 }
 
-void ReverseRow(Pixel32* row, int width) {
+void ReverseRow(Pixel32* row, int width) noexcept {
   ChosenRowPath()->reverse(row, width);
 }
 
-void SwapRows(Pixel32* __restrict upper, Pixel32* __restrict lower, int width) {
+void SwapRows(Pixel32* __restrict upper, Pixel32* __restrict lower, int width) noexcept {
   ChosenRowPath()->swap(upper, lower, width);
 }
 
-void SwapRowsReversed(Pixel32* __restrict upper, Pixel32* __restrict lower, int width) {
+void SwapRowsReversed(Pixel32* __restrict upper, Pixel32* __restrict lower, int width) noexcept {
   ChosenRowPath()->swap_reversed(upper, lower, width);
 }
 
-void GrayRow(Pixel32* row, int width) {
+void GrayRow(Pixel32* row, int width) noexcept {
   ChosenRowPath()->gray(row, width);
 }
 
-void Expand24To32Row(const std::byte* source, std::byte* target, int count) {
+void Expand24To32Row(const std::byte* source, std::byte* target, int count) noexcept {
   ChosenRowPath()->expand_24_to_32(source, target, count);
 }
 
-void ToRgbaRow(const Pixel32* __restrict source, Pixel32* __restrict target, int count) {
+void ToRgbaRow(const Pixel32* __restrict source, Pixel32* __restrict target, int count) noexcept {
   ChosenRowPath()->to_rgba(source, target, count);
 }

@@ -10,12 +10,12 @@
 // pixels, and read and write no byte outside the rows it is given; it differs only in speed.
 struct RowPath {
   const char* name;
-  void (*reverse)(Pixel32* row, int width);
-  void (*swap)(Pixel32* upper, Pixel32* lower, int width);
-  void (*swap_reversed)(Pixel32* upper, Pixel32* lower, int width);
-  void (*gray)(Pixel32* row, int width);
-  void (*expand_24_to_32)(const std::byte* source, std::byte* target, int count);
-  void (*to_rgba)(const Pixel32* source, Pixel32* target, int count);
+  void (*reverse)(Pixel32* row, int width) noexcept;
+  void (*swap)(Pixel32* upper, Pixel32* lower, int width) noexcept;
+  void (*swap_reversed)(Pixel32* upper, Pixel32* lower, int width) noexcept;
+  void (*gray)(Pixel32* row, int width) noexcept;
+  void (*expand_24_to_32)(const std::byte* source, std::byte* target, int count) noexcept;
+  void (*to_rgba)(const Pixel32* source, Pixel32* target, int count) noexcept;
 };
 
 // The paths this CPU can run, the plain one first and the one the row functions take last.

@@ -22,7 +22,7 @@ const Pixel32* RowAsWords(const TBitmap& bitmap, int row, std::vector<Pixel32>& 
 }
 
 // The horizontal stretch: device pixel x of the row shows `row[columns[x]]`.
-void StretchRow(const Pixel32* row, const std::vector<int>& columns, Pixel32* out) {
+void StretchRow(const Pixel32* row, const std::vector<int>& columns, Pixel32* out) noexcept {
   for (const int column : columns)
     *out++ = row[column];
 }
