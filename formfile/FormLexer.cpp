@@ -262,6 +262,12 @@ Token FormLexer::ReadString() {
   ++position_;
   std::string contents;
   while (true) {
+    // The characters up to the next one that needs a look go in at once.
+    const std::size_t run = position_;
+    while (!AtEnd() && !IsLineEndAt(position_) && text_[position_] != '\'' &&
+           !IsControl(text_[position_]))
+      ++position_;
+    contents.append(text_.substr(run, position_ - run));
     if (AtEnd() || IsLineEndAt(position_)) {
       throw EReadError(line_, "unterminated string: a string must end on the line it begins");
     }
@@ -276,10 +282,6 @@ Token FormLexer::ReadString() {
       CheckUtf8(contents, line_);
       return Token{TokenKind::kString, std::move(contents), 0, line_};
     }
-    if (IsControl(c)) {
-      throw EReadError(line_, "a control character (" + DescribeCharacter(c) + ") in a string");
-    }
-    contents += c;
-    ++position_;
+    throw EReadError(line_, "a control character (" + DescribeCharacter(c) + ") in a string");
   }
 }

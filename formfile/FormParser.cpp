@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,16 @@
 #include "formfile/MessageText.h"
 
 namespace {
+
+// The words of a message's context: given as they are, or made by a function, which is called
+// only when there is a message to give, so that a definition read without one builds no words.
+template <class Context>
+std::string Words(const Context& context) {
+  if constexpr (std::is_invocable_v<const Context&>)
+    return context();
+  else
+    return std::string(context);
+}
 
 class Parser {
  public:
@@ -47,18 +58,20 @@ class Parser {
 
   [[noreturn]] void Fail(std::string_view what) const { throw EReadError(token_.line, what); }
 
-  std::string ExpectName(std::string_view expected) {
+  template <class Context>
+  std::string ExpectName(const Context& expected) {
     if (token_.kind != TokenKind::kName) {
-      Fail("expected " + std::string(expected) + ", found " + Describe(token_));
+      Fail("expected " + Words(expected) + ", found " + Describe(token_));
     }
     std::string name = std::move(token_.text);
     Advance();
     return name;
   }
 
-  void ExpectSymbol(char symbol, std::string_view context) {
+  template <class Context>
+  void ExpectSymbol(char symbol, const Context& context) {
     if (!IsSymbol(symbol)) {
-      Fail("expected '" + std::string(1, symbol) + "' " + std::string(context) + ", found " +
+      Fail("expected '" + std::string(1, symbol) + "' " + Words(context) + ", found " +
            Describe(token_));
     }
     Advance();
@@ -67,9 +80,10 @@ class Parser {
   // The end of the text ends a line too; a missing 'end' is reported by whoever needs it. The
   // line end is left for the next item to pass, so that the reader hears of this line before
   // anything of the next is read.
-  void ExpectEndOfLine(std::string_view context) const {
+  template <class Context>
+  void ExpectEndOfLine(const Context& context) const {
     if (token_.kind != TokenKind::kEndOfLine && token_.kind != TokenKind::kEndOfText) {
-      Fail("expected the end of the line " + std::string(context) + ", found " + Describe(token_));
+      Fail("expected the end of the line " + Words(context) + ", found " + Describe(token_));
     }
   }
 
@@ -82,9 +96,10 @@ class Parser {
     object.line = token_.line;
     Advance();
     object.name = ExpectName("an object name after 'object'");
-    ExpectSymbol(':', "after the object name " + Quoted(object.name));
-    object.class_name = ExpectName("a class name after '" + Abbreviated(object.name) + ":'");
-    ExpectEndOfLine("after the class name " + Quoted(object.class_name));
+    ExpectSymbol(':', [&] { return "after the object name " + Quoted(object.name); });
+    object.class_name =
+        ExpectName([&] { return "a class name after '" + Abbreviated(object.name) + ":'"; });
+    ExpectEndOfLine([&] { return "after the class name " + Quoted(object.class_name); });
     reader_.BeginObject(object);
     ParseObjectBody(object, depth);
     reader_.EndObject();
@@ -124,13 +139,13 @@ class Parser {
     property.name = std::move(token_.text);
     Advance();
     try {
-      ExpectSymbol('=', "after the property name " + Quoted(property.name));
+      ExpectSymbol('=', [&] { return "after the property name " + Quoted(property.name); });
       property.value = ParseValue(property.name);
     } catch (const ENotUtf8& fault) {
       throw EReadError(fault.Line(), "the value of " + Quoted(property.name) +
                                          " is a string that is not UTF-8: " + fault.Fault());
     }
-    ExpectEndOfLine("after the value of " + Quoted(property.name));
+    ExpectEndOfLine([&] { return "after the value of " + Quoted(property.name); });
     return property;
   }
 
@@ -182,16 +197,16 @@ class Parser {
       Advance();
       return value;
     }
-    const std::string context = " in the set of " + Quoted(property);
+    const auto context = [&] { return " in the set of " + Quoted(property); };
     while (true) {
       if (value.elements.size() == kMaxSetNames) {
         Fail("the set of " + Quoted(property) + " lists more than " + std::to_string(kMaxSetNames) +
              " names; a set has at most " + std::to_string(kMaxSetNames) + " members");
       }
-      value.elements.push_back(ExpectName("a name" + context));
+      value.elements.push_back(ExpectName([&] { return "a name" + context(); }));
       if (IsSymbol(']'))
         break;
-      ExpectSymbol(',', "or ']'" + context);
+      ExpectSymbol(',', [&] { return "or ']'" + context(); });
     }
     Advance();
     return value;
