@@ -84,7 +84,8 @@ void WriteBounds(std::ostream& css, const Element& element) {
 
 // The form at its own size, centred in the width; where the viewport has no room for it, the
 // page's layout arranges it for the viewport once the module runs, and before that it is not
-// shown and takes no room, so that no scrollbar takes any from the layout's first measure.
+// shown and takes no room, so that no scrollbar takes any from the layout's first measure: only
+// the progress bar shows, in the middle of the viewport, so that a slow network is no blank page.
 void WriteForm(std::ostream& html, std::ostream& css, const Element& form) {
   const int width = form.bounds[2];
   const int height = form.bounds[3];
@@ -107,7 +108,9 @@ void WriteForm(std::ostream& html, std::ostream& css, const Element& form) {
       << "@media (max-width: " << width + 2 * kMargin - 1
       << ".98px), (max-height: " << height + 2 * kMargin - 1
       << ".98px) {\n  html[data-program=\"starting\"] #" << form.id << " {\n"
-      << "    visibility: hidden;\n    width: 0;\n    height: 0;\n  }\n}\n";
+      << "    visibility: hidden;\n    width: 0;\n    height: 0;\n  }\n"
+      << "  html[data-program=\"starting\"] #loading {\n    visibility: visible;\n"
+      << "    position: fixed;\n    left: 25%;\n    top: 50%;\n    width: 50%;\n  }\n}\n";
 }
 
 // The families that the form's font falls back on, for the page's own text to end its lists

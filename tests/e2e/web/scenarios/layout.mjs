@@ -9,6 +9,7 @@ import path from 'node:path';
 import { check } from '../harness/check.mjs';
 import { openPage, setViewport } from '../harness/browser.mjs';
 import { checkPresses, layoutOf, openProgram } from '../harness/program.mjs';
+import { builtName } from '../harness/server.mjs';
 import { openView, VIEWS } from '../harness/views.mjs';
 
 // The page's margin around the form at its own size, in CSS px.
@@ -106,8 +107,47 @@ async function aroundTheForm(t, ratio) {
   }
 }
 
+// The page while its module's script is held back, as on a slow network: the progress bar on
+// the screen, in every viewport, and nothing that scrolls.
+async function whileLoading(t, view) {
+  const session = await openPage(t.browser, { width: view.width, height: view.height,
+    deviceScaleFactor: view.ratio });
+  try {
+    const { page } = session;
+    const script = builtName(t.folders.site, 'mirror-gray.js');
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (!request.url().endsWith(`/${script}`)) request.continue();
+    });
+    await page.goto(t.servers.site.url, { waitUntil: 'domcontentloaded' });
+    const shown = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+      const bar = document.getElementById('loading');
+      const box = bar.getBoundingClientRect();
+      const root = document.documentElement;
+      resolve({ state: root.dataset.program, visible: getComputedStyle(bar).visibility === 'visible',
+                box: [box.left, box.top, box.right, box.bottom],
+                scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight });
+    })));
+    const [left, top, right, bottom] = shown.box;
+    check(shown.state === 'starting', `the page says data-program="${shown.state}" while it loads`);
+    check(shown.visible && right > left && bottom > top && left >= 0 && top >= 0 &&
+          right <= view.width && bottom <= view.height,
+      `while it loads the progress bar is ${shown.visible ? `at ${shown.box.map(Math.round).join(', ')}` : 'hidden'}`);
+    check(!shown.scrolls, 'while it loads the page scrolls');
+  } finally {
+    await session.close();
+  }
+}
+
 export default async function layout(t) {
   const { browser, program } = t;
+  if (browser.can.requests) {
+    for (const view of VIEWS) {
+      await t.step(`${view.name} while the module loads`, () => whileLoading(t, view));
+    }
+  } else {
+    t.cannot(`${browser.name}'s driver cannot hold the page's requests: the page while it loads is not seen`);
+  }
   for (const view of VIEWS) {
     await t.step(`${view.name}, ${view.width} x ${view.height} at ${view.ratio}`, async () => {
       const { session, geometry, press } = await openView(t, browser, view);
